@@ -1,0 +1,83 @@
+#pragma once
+// Files and folders: the persistent data folder, the packed assets, and every write of the game.
+//
+// Rules:
+// - A name that comes from outside (a catalogue's Path, a server's answer, a downloaded file's
+//   name) touches the disk only after IsPlainFileName has accepted it.
+// - Whole files are written to a temporary file in the same folder and renamed into place, so a
+//   crash leaves either the old file or the new one, never half of one.
+// - Every write goes through this class, so a test can make writes fail with a chosen error
+//   ("no space left", "permission denied"): tests run as root, where a read-only folder refuses
+//   nothing.
+
+#include "platform/engine/Result.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hr {
+
+class Files {
+public:
+    // dataFolder: the persistent data folder (created when missing).
+    // assetsFolder: the packed assets of the application (read only).
+    Files(std::string dataFolder, std::string assetsFolder);
+
+    // A plain file name: not empty, not "." or "..", at most 255 bytes, no '/', '\\' or NUL.
+    static bool IsPlainFileName(std::string_view name);
+    // The last part of an address or path, after its last '/' (all of it when there is none).
+    static std::string_view LastPathPart(std::string_view pathOrUrl);
+    // The default data folder: $XDG_DATA_HOME/hueroll, else $HOME/.local/share/hueroll.
+    static std::string DefaultDataFolder();
+    // The packed assets: $HUEROLL_ASSETS, else "assets" beside the executable.
+    static std::string DefaultAssetsFolder();
+
+    const std::string& DataFolder() const { return dataFolder_; }
+    const std::string& AssetsFolder() const { return assetsFolder_; }
+    // Joins a relative path under the data folder or the assets folder. The relative part is
+    // the program's own (a constant or a name already checked by IsPlainFileName).
+    std::string DataPath(std::string_view relative) const;
+    std::string AssetPath(std::string_view relative) const;
+    // dataFolder/folder/name when `name` is a plain file name; an error naming it otherwise.
+    [[nodiscard]] Result<std::string> SafeJoin(const std::string& folder, std::string_view name) const;
+
+    [[nodiscard]] Result<std::string> ReadText(const std::string& path) const;
+    [[nodiscard]] Result<std::vector<uint8_t>> ReadBytes(const std::string& path) const;
+
+    // Writes the whole file through a temporary file and a rename.
+    [[nodiscard]] Status WriteAtomic(const std::string& path, std::string_view bytes);
+    [[nodiscard]] Status WriteAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
+    [[nodiscard]] Status Copy(const std::string& from, const std::string& to);
+    // Renames within one file system (replaces `to`).
+    [[nodiscard]] Status Move(const std::string& from, const std::string& to);
+    // Deleting a file that does not exist succeeds.
+    [[nodiscard]] Status Delete(const std::string& path);
+    [[nodiscard]] Status CreateFolder(const std::string& path);
+
+    bool Exists(const std::string& path) const;
+    bool IsFolder(const std::string& path) const;
+    // Size in bytes, or -1 when the file does not exist.
+    int64_t Size(const std::string& path) const;
+    // Names (not paths) of the entries of a folder, sorted; empty when it cannot be read.
+    [[nodiscard]] Result<std::vector<std::string>> List(const std::string& folder) const;
+
+    // Makes every later write fail with this errno (ENOSPC, EACCES, ...); 0 restores writes.
+    // The error message of an injected failure reads as a real one would ("No space left on
+    // device"), and ErrorCode() tells it apart without reading the text.
+    void InjectWriteFailure(int errnoValue) { injectedErrno_ = errnoValue; }
+    // The errno of the last failed write (0 when the last write succeeded).
+    int LastWriteErrno() const { return lastWriteErrno_; }
+
+private:
+    [[nodiscard]] Status FailWrite(std::string_view what, const std::string& path, int err);
+
+    std::string dataFolder_;
+    std::string assetsFolder_;
+    int injectedErrno_ = 0;
+    int lastWriteErrno_ = 0;
+};
+
+} // namespace hr

@@ -1,0 +1,26 @@
+#pragma once
+// The platform services the game reaches: one set for the whole program, built once by the app
+// (or a test fixture) for the back end it runs on, and borrowed by everyone else. Services::Get()
+// is, with the Engine, one of the program's two explicit singletons: the engine layer cannot own
+// the services (they sit above it), so the set is installed here and cleared when its owner goes.
+
+namespace hr {
+
+class Preferences;
+class Files;
+class Clock;
+class Random;
+
+struct Services {
+    Preferences* preferences = nullptr;
+    Files* files = nullptr;
+    Clock* clock = nullptr;
+    Random* random = nullptr;
+
+    // The installed set; every pointer is null until an owner installs one.
+    static Services& Get();
+    // Installs `set` (borrowed; the caller keeps it alive) and returns the previous one.
+    static Services Install(const Services& set);
+};
+
+} // namespace hr

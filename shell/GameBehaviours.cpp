@@ -1,0 +1,3 @@
+#include "shell/GameBehaviours.h"
+
+void RegisterGameBehaviours(hr::BehaviourRegistry& /*registry*/) {}
