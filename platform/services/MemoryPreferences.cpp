@@ -31,7 +31,7 @@ private:
         auto it = values_.find(key);
         if (it == values_.end())
             return fallback;
-        if (const T *v = std::get_if<T>(&it->second))
+        if (const T* v = std::get_if<T>(&it->second))
             return *v;
         return fallback;
     }

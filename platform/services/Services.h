@@ -12,15 +12,15 @@ class Clock;
 class Random;
 
 struct Services {
-    Preferences *preferences = nullptr;
-    Files *files = nullptr;
-    Clock *clock = nullptr;
-    Random *random = nullptr;
+    Preferences* preferences = nullptr;
+    Files* files = nullptr;
+    Clock* clock = nullptr;
+    Random* random = nullptr;
 
     // The installed set; every pointer is null until an owner installs one.
-    static Services &Get();
+    static Services& Get();
     // Installs `set` (borrowed; the caller keeps it alive) and returns the previous one.
-    static Services Install(const Services &set);
+    static Services Install(const Services& set);
 };
 
 } // namespace hr
