@@ -31,6 +31,8 @@
 
 namespace hr {
 
+// A brace list that names only the position keeps the identity rotation: `{position}`. Beware
+// `{position, {}}`: a value-initialised glm::quat is all zeros, not the identity.
 struct SplineControlPoint {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -20,7 +20,7 @@ Spline MakeRoad() {
     Spline spline;
     for (glm::vec3 p : std::vector<glm::vec3>{
              {0, 0, 0}, {0, 0, 40}, {8, 2, 80}, {25, 5, 115}, {50, 4, 145}, {70, 10, 180}, {75, 25, 215}})
-        spline.AddControlPoint({p, {}, false});
+        spline.AddControlPoint({p});
     return spline;
 }
 
@@ -119,7 +119,7 @@ TEST(SplineMesh, StretchIsClampedToTheSpline) {
 TEST(SplineMesh, BadRequestsYieldAnEmptyMeshAndKeepTheCarriedV) {
     Spline road = MakeRoad();
     Spline single;
-    single.AddControlPoint({{1, 2, 3}, {}, false});
+    single.AddControlPoint({{1, 2, 3}});
     struct Case {
         const char *name;
         const Spline *spline;

@@ -15,7 +15,7 @@ namespace {
 Spline MakeSpline(const std::vector<glm::vec3> &positions) {
     Spline spline;
     for (glm::vec3 p : positions)
-        spline.AddControlPoint({p, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), false});
+        spline.AddControlPoint({p});
     return spline;
 }
 
@@ -170,7 +170,7 @@ TEST(Spline, TooFewPointsAnswerSensiblyAndLogOnce) {
     EXPECT_EQ(warnings, 2); // once per spline, however many queries
 
     // A second point gives the spline a curve at once.
-    single.AddControlPoint({{1, 2, 13}, {}, false});
+    single.AddControlPoint({{1, 2, 13}});
     EXPECT_NEAR(single.Length(), 10.0f, 1e-4f);
     ExpectNear(single.PositionAtDistance(4.0f), {1, 2, 7}, 1e-4f);
 }
@@ -178,7 +178,7 @@ TEST(Spline, TooFewPointsAnswerSensiblyAndLogOnce) {
 TEST(Spline, ChangingPointsRebuildsTheTableLazily) {
     Spline spline = MakeSpline({{0, 0, 0}, {0, 0, 10}});
     EXPECT_NEAR(spline.Length(), 10.0f, 1e-4f);
-    spline.AddControlPoint({{0, 0, 25}, {}, false});
+    spline.AddControlPoint({{0, 0, 25}});
     EXPECT_NEAR(spline.Length(), 25.0f, 1e-3f);
     EXPECT_NEAR(spline.ControlPointDistance(2), 25.0f, 1e-3f);
 
