@@ -21,7 +21,7 @@ hr::Spline MakeRoad() {
                       glm::angleAxis(glm::radians(t[0]), glm::vec3(1, 0, 0)) *
                       glm::angleAxis(glm::radians(t[2]), glm::vec3(0, 0, 1));
         dir = q * dir;
-        spline.AddControlPoint({position, {}, false});
+        spline.AddControlPoint({position});
         position += dir * 232.5f;
     }
     spline.Refresh();
@@ -36,27 +36,26 @@ std::vector<float> QueryDistances(const hr::Spline &spline) {
     return distances;
 }
 
-void BM_SplinePositionAtDistance(benchmark::State &state) {
-    hr::Spline spline = MakeRoad();
-    std::vector<float> distances = QueryDistances(spline);
+// Runs `query` over `inputs` in turn, one per iteration.
+template <class Input, class Query>
+void CycleQueries(benchmark::State &state, const std::vector<Input> &inputs, Query query) {
     size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(spline.PositionAtDistance(distances[i]));
-        i = (i + 1) % distances.size();
+        benchmark::DoNotOptimize(query(inputs[i]));
+        i = (i + 1) % inputs.size();
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_SplinePositionAtDistance(benchmark::State &state) {
+    hr::Spline spline = MakeRoad();
+    CycleQueries(state, QueryDistances(spline), [&](float d) { return spline.PositionAtDistance(d); });
 }
 BENCHMARK(BM_SplinePositionAtDistance);
 
 void BM_SplineOrientationAtDistance(benchmark::State &state) {
     hr::Spline spline = MakeRoad();
-    std::vector<float> distances = QueryDistances(spline);
-    size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(spline.OrientationAtDistance(distances[i]));
-        i = (i + 1) % distances.size();
-    }
-    state.SetItemsProcessed(state.iterations());
+    CycleQueries(state, QueryDistances(spline), [&](float d) { return spline.OrientationAtDistance(d); });
 }
 BENCHMARK(BM_SplineOrientationAtDistance);
 
@@ -65,12 +64,7 @@ void BM_SplineNearest(benchmark::State &state) {
     std::vector<glm::vec3> targets;
     for (float d : QueryDistances(spline))
         targets.push_back(spline.PositionAtDistance(d) + glm::vec3(3.0f, 1.0f, 0.0f));
-    size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(spline.Nearest(targets[i]));
-        i = (i + 1) % targets.size();
-    }
-    state.SetItemsProcessed(state.iterations());
+    CycleQueries(state, targets, [&](glm::vec3 p) { return spline.Nearest(p); });
 }
 BENCHMARK(BM_SplineNearest);
 
