@@ -67,14 +67,14 @@ glm::vec3 CarryUp(glm::vec3 fromPosition, glm::vec3 fromTangent, glm::vec3 up, g
     return OrthogonalUp(toTangent, next);
 }
 
+bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 const SplineControlPoint &DefaultPoint() {
     static const SplineControlPoint kDefault{}; // immutable
     return kDefault;
 }
 
 } // namespace
-
-Spline::Spline(std::vector<SplineControlPoint> points) : points_(std::move(points)) {}
 
 const SplineControlPoint &Spline::ControlPoint(int index) const {
     HR_CHECK(index >= 0 && index < ControlPointCount(), DefaultPoint(),
@@ -90,6 +90,8 @@ float Spline::ControlPointDistance(int index) const {
 }
 
 void Spline::AddControlPoint(const SplineControlPoint &point) {
+    HR_CHECK_VOID(IsFinite(point.position), "Spline::AddControlPoint: position ({}, {}, {}) is not finite",
+                  point.position.x, point.position.y, point.position.z);
     points_.push_back(point);
     Invalidate();
 }
@@ -97,6 +99,8 @@ void Spline::AddControlPoint(const SplineControlPoint &point) {
 void Spline::SetControlPoint(int index, const SplineControlPoint &point) {
     HR_CHECK_VOID(index >= 0 && index < ControlPointCount(),
                   "Spline::SetControlPoint: index {} out of range ({} control points)", index, ControlPointCount());
+    HR_CHECK_VOID(IsFinite(point.position), "Spline::SetControlPoint: position ({}, {}, {}) of point {} is not finite",
+                  point.position.x, point.position.y, point.position.z, index);
     SplineControlPoint &stored = points_[static_cast<size_t>(index)];
     bool moved = stored.position != point.position;
     stored = point;
@@ -362,8 +366,7 @@ glm::quat Spline::OrientationAtDistance(float distance) const {
 SplineNearestPoint Spline::Nearest(glm::vec3 worldPosition) const {
     if (!HasCurve("Nearest"))
         return {0.0f, 0.0f, samplePositions_[0]};
-    HR_CHECK(std::isfinite(worldPosition.x) && std::isfinite(worldPosition.y) && std::isfinite(worldPosition.z),
-             (SplineNearestPoint{0.0f, 0.0f, samplePositions_[0]}),
+    HR_CHECK(IsFinite(worldPosition), (SplineNearestPoint{0.0f, 0.0f, samplePositions_[0]}),
              "Spline::Nearest: position is not finite ({}, {}, {}); answering the start", worldPosition.x,
              worldPosition.y, worldPosition.z);
 

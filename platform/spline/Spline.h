@@ -48,9 +48,6 @@ struct SplineNearestPoint {
 
 class Spline {
 public:
-    Spline() = default;
-    explicit Spline(std::vector<SplineControlPoint> points);
-
     int ControlPointCount() const { return static_cast<int>(points_.size()); }
     // An index out of range is logged and answers a default point at the origin.
     const SplineControlPoint &ControlPoint(int index) const;

@@ -191,9 +191,17 @@ TEST(Spline, ChangingPointsRebuildsTheTableLazily) {
     spline.Refresh();
     EXPECT_NEAR(spline.Length(), 40.0f, 1e-3f);
 
+    // Refused changes leave the spline as it was.
     LogCapture log;
     spline.SetControlPoint(7, moved);
     EXPECT_TRUE(log.Contains("Spline::SetControlPoint: index 7 out of range (3 control points)", LogLevel::Error));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    spline.AddControlPoint({{0, nan, 50}});
+    EXPECT_TRUE(log.Contains("Spline::AddControlPoint: position (0, nan, 50) is not finite", LogLevel::Error));
+    spline.SetControlPoint(1, {{nan, 0, 10}});
+    EXPECT_TRUE(
+        log.Contains("Spline::SetControlPoint: position (nan, 0, 10) of point 1 is not finite", LogLevel::Error));
+    EXPECT_EQ(spline.ControlPointCount(), 3);
     EXPECT_NEAR(spline.Length(), 40.0f, 1e-3f);
 }
 
