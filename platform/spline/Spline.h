@@ -54,6 +54,7 @@ public:
     // Arc length from the first control point to point `index` (0 for the first).
     float ControlPointDistance(int index) const;
 
+    // A point whose position is not finite is refused (logged), here and in SetControlPoint.
     void AddControlPoint(const SplineControlPoint &point);
     // Replaces point `index`. Only a change of position makes the table stale.
     void SetControlPoint(int index, const SplineControlPoint &point);
