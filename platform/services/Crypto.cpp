@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <memory>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
@@ -113,6 +114,11 @@ Result<Bytes> Crypto::Pbkdf2HmacSha1(ByteView password, ByteView salt, int itera
                           iterations, EVP_sha1(), static_cast<int>(length), out.data()) != 1)
         return MakeError("Crypto::Pbkdf2HmacSha1: derivation failed: {}", OpenSslReason());
     return out;
+}
+
+void Crypto::Cleanse(std::span<uint8_t> bytes) {
+    if (!bytes.empty())
+        OPENSSL_cleanse(bytes.data(), bytes.size());
 }
 
 std::string Crypto::Base64Encode(ByteView data) {

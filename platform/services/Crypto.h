@@ -50,6 +50,9 @@ public:
     // Accepts only the padded standard form: length a multiple of 4, no other characters.
     [[nodiscard]] static Result<Bytes> Base64Decode(std::string_view text);
 
+    // Overwrites key material with zeros in a way the compiler cannot drop.
+    static void Cleanse(std::span<uint8_t> bytes);
+
     // The bytes of a text, for the calls above.
     static ByteView AsBytes(std::string_view text) {
         return {reinterpret_cast<const uint8_t *>(text.data()), text.size()};
