@@ -88,4 +88,3 @@ BENCHMARK(BM_GetInt);
 
 } // namespace
 
-BENCHMARK_MAIN();

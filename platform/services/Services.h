@@ -10,17 +10,19 @@ class Preferences;
 class Files;
 class Clock;
 class Random;
+class RemoteConfigFetch;
 
 struct Services {
-    Preferences* preferences = nullptr;
-    Files* files = nullptr;
-    Clock* clock = nullptr;
-    Random* random = nullptr;
+    Preferences *preferences = nullptr;
+    Files *files = nullptr;
+    Clock *clock = nullptr;
+    Random *random = nullptr;
+    RemoteConfigFetch *remoteConfigFetch = nullptr;
 
     // The installed set; every pointer is null until an owner installs one.
-    static Services& Get();
+    static Services &Get();
     // Installs `set` (borrowed; the caller keeps it alive) and returns the previous one.
-    static Services Install(const Services& set);
+    static Services Install(const Services &set);
 };
 
 } // namespace hr
