@@ -185,10 +185,10 @@ void DecodedMusicSource::Advance(double unscaledSeconds) {
         frames = static_cast<int64_t>(pendingSeconds_ * def_.outputRate);
         pendingSeconds_ -= double(frames) / def_.outputRate;
     }
-    std::vector<float> drop(static_cast<size_t>(kAdvanceFrames) * kOutputChannels);
+    advanceBuffer_.resize(static_cast<size_t>(kAdvanceFrames) * kOutputChannels);
     for (int64_t left = frames; left > 0;) {
         int n = static_cast<int>(std::min<int64_t>(left, kAdvanceFrames));
-        ReadFrames(drop.data(), n);
+        ReadFrames(advanceBuffer_.data(), n);
         left -= n;
     }
 }
