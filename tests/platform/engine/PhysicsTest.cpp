@@ -20,23 +20,21 @@ struct Fixture {
     Journal j;
     HeadlessRunner run;
 
-    Node *Sphere(const std::string &name, glm::vec3 at, float radius, bool mover) {
+    // A node at `at` with a collider of type C (set up by `shape`) and a probe named after it.
+    template <class C> Node *Make(const std::string &name, glm::vec3 at, bool mover, auto shape) {
         Node *n = run.engine().CreateNode(name);
         n->SetPosition(at);
-        auto *c = n->AddComponent<SphereCollider>();
-        c->radius = radius;
+        auto *c = n->AddComponent<C>();
+        shape(*c);
         c->isMover = mover;
         n->AddComponent<Probe>(j, name)->logUpdates = false;
         return n;
     }
+    Node *Sphere(const std::string &name, glm::vec3 at, float radius, bool mover) {
+        return Make<SphereCollider>(name, at, mover, [&](SphereCollider &c) { c.radius = radius; });
+    }
     Node *Box(const std::string &name, glm::vec3 at, glm::vec3 size, bool mover) {
-        Node *n = run.engine().CreateNode(name);
-        n->SetPosition(at);
-        auto *c = n->AddComponent<BoxCollider>();
-        c->size = size;
-        c->isMover = mover;
-        n->AddComponent<Probe>(j, name)->logUpdates = false;
-        return n;
+        return Make<BoxCollider>(name, at, mover, [&](BoxCollider &c) { c.size = size; });
     }
     // Runs frames until at least one physics step has passed.
     void StepPhysics() { run.Step(2); }
