@@ -156,9 +156,9 @@ void AddMusic(SongScore &score) {
         }
         if (verse && bar % 2 == 1)
             add(b0 + 2.5, 0.5, 0, 0.7f, Voice::Kick);
-        // A snare roll into each jump.
+        // A snare roll into each jump, with a breath before the crash where the road jumps.
         if (bar == kPre.firstBar + 1 || bar == kVerseB.firstBar + 3)
-            for (int i = 0; i < 8; ++i)
+            for (int i = 0; i < 7; ++i)
                 add(b0 + 2 + i * 0.25, 0.25, 0, 0.4f + 0.07f * i, Voice::Snare);
         // Crashes where a section starts (and where the road jumps).
         if (bar == kVerse.firstBar || bar == kChorus.firstBar || bar == kVerseB.firstBar || bar == kChorus2.firstBar ||
@@ -282,16 +282,15 @@ void AddPlayNotes(SongScore &score) {
                 for (double offset : {0.5, 2.5})
                     play.Decoy(b0 + offset, FreeLane(laneAt(b0 + offset - 0.5), laneAt(b0 + offset + 0.5), i), false);
             }
+            // Between beats 2 and 3, where the tune always moves: gold, an extra ball or a moving decoy.
             if (b0 + 1.5 > gateBeat + 1) {
-                if (i % 4 == 3)
+                if (i % 2 == 0)
+                    play.Gold(b0 + 1.5, laneAt(b0 + 1.5));
+                else if (i % 4 == 3)
                     play.Decoy(b0 + 1.5, laneAt(b0 + 1), true);
-                else if (i == 5)
-                    play.Extra(b0 + 1.5, laneAt(b0 + 2), true);
-                else if (i % 2 == 0)
-                    play.Extra(b0 + 1.5, laneAt(b0 + 2), false);
+                else
+                    play.Extra(b0 + 1.5, laneAt(b0 + 2), i == 5);
             }
-            if (i % 2 == 0 && b0 + 3.5 > gateBeat)
-                play.Gold(b0 + 3.5, laneAt(b0 + 3.5));
         }
         play.MysteryBox(boxBeat);
     };
@@ -338,5 +337,12 @@ hr::Result<SongScore> FirstSong::Compose() {
     AddPlayNotes(score);
     std::stable_sort(score.play.begin(), score.play.end(),
                      [](const PlayNote &a, const PlayNote &b) { return a.beat < b.beat; });
+    // Play notes between the beats get a clap, so every item on the road has a sound to meet.
+    double lastClap = -1;
+    for (const PlayNote &n : score.play)
+        if (n.beat != std::floor(n.beat) && n.beat != lastClap) {
+            score.music.push_back({n.beat, 0.25, 0, 0.8f, Voice::Clap});
+            lastClap = n.beat;
+        }
     return score;
 }

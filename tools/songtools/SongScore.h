@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-enum class Voice : uint8_t { Kick, Snare, ClosedHat, OpenHat, Crash, Bass, Lead, Chord, Pad };
+enum class Voice : uint8_t { Kick, Snare, Clap, ClosedHat, OpenHat, Crash, Bass, Lead, Chord, Pad };
 
 struct ScoreNote {
     double beat = 0;

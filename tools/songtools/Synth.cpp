@@ -109,9 +109,9 @@ private:
             double phase = 0;
             Each(start, 0.45, [&](size_t f, double t) {
                 phase += (45.0 + 110.0 * std::exp(-t * 28.0)) / sr_;
-                double s = std::sin(kTwoPi * phase) * std::exp(-t * 7.0) * std::min(1.0, t / 0.002);
+                double s = std::sin(kTwoPi * phase) * std::exp(-t * 11.0) * std::min(1.0, t / 0.002);
                 s += noise.Next() * std::exp(-t * 300.0) * 0.15;
-                drums_.Add(f, 0.9 * v * s, 0.0);
+                drums_.Add(f, 0.75 * v * s, 0.0);
             });
             break;
         }
@@ -126,6 +126,17 @@ private:
             });
             break;
         }
+        case Voice::Clap: {
+            OnePoleLowPass low, high;
+            Each(start, 0.2, [&](size_t f, double t) {
+                const double white = noise.Next();
+                const double band = low.Step(white, 3000.0, sr_) - high.Step(white, 900.0, sr_);
+                // Three quick bursts, then one decay: the sound of a few hands at once.
+                const double burst = t < 0.024 ? std::exp(-std::fmod(t, 0.008) * 400.0) : std::exp(-(t - 0.024) * 25.0);
+                drums_.Add(f, 0.9 * v * band * burst, 0.15);
+            });
+            break;
+        }
         case Voice::ClosedHat:
         case Voice::OpenHat: {
             const bool open = n.voice == Voice::OpenHat;
@@ -133,7 +144,7 @@ private:
             Each(start, open ? 0.3 : 0.06, [&](size_t f, double t) {
                 const double white = noise.Next();
                 const double hiss = white - low.Step(white, 7000.0, sr_);
-                drums_.Add(f, (open ? 0.14 : 0.2) * v * hiss * std::exp(-t * (open ? 12.0 : 70.0)), 0.3);
+                drums_.Add(f, (open ? 0.2 : 0.2) * v * hiss * std::exp(-t * (open ? 12.0 : 70.0)), 0.3);
             });
             break;
         }
@@ -172,7 +183,7 @@ private:
                 phase = std::fmod(phase + dt, 1.0);
                 double s = Saw(phase, dt) * 0.55 + Square(phase, dt) * 0.35;
                 s = low.Step(s, 2500.0 + 3000.0 * std::exp(-t * 8.0), sr_);
-                lead_.Add(f, 0.2 * v * s * Adsr(t, length, 0.008, 0.2, 0.6, 0.15), 0.0);
+                lead_.Add(f, 0.24 * v * s * Adsr(t, length, 0.008, 0.2, 0.6, 0.15), 0.0);
             });
             break;
         }
