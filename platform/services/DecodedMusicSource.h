@@ -107,6 +107,7 @@ private:
     double playhead_ = 0.0; // clip frames heard so far
     std::vector<float> scratch_;
     double pendingSeconds_ = 0.0; // Advance's time not yet pulled as whole frames
+    std::vector<float> advanceBuffer_; // the frames Advance drops (the engine thread's only)
 
     // The loading thread and how to stop it.
     std::thread loader_;
