@@ -23,7 +23,9 @@ BinaryContentFile LoadOk(const Bytes &bytes) {
 }
 
 int32_t IntAt(const BinaryContentEvent &e, size_t slot) { return std::get<int32_t>(e.Parameters[slot]); }
-std::string TextAt(const BinaryContentEvent &e, size_t slot) { return std::get<std::string>(e.Parameters[slot]); }
+std::string TextAt(const BinaryContentEvent &e, size_t slot) {
+    return std::string(std::get<std::string_view>(e.Parameters[slot]));
+}
 
 } // namespace
 
@@ -227,7 +229,8 @@ TEST(BinaryContentFile, MetaPayloads) {
     EXPECT_TRUE(std::holds_alternative<std::monostate>(smpte.Parameters[4]));
 
     const BinaryContentEvent &sequencer = *t.midiEvents[10];
-    EXPECT_EQ(std::get<std::vector<uint8_t>>(sequencer.Parameters[0]), (std::vector<uint8_t>{0x00, 0x00, 0x41}));
+    const auto bytes = std::get<std::span<const uint8_t>>(sequencer.Parameters[0]);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), (std::vector<uint8_t>{0x00, 0x00, 0x41}));
     EXPECT_EQ(IntAt(sequencer, 4), 3);
 }
 
