@@ -84,4 +84,3 @@ BENCHMARK(BM_GenerateOneListFromPlainContent)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

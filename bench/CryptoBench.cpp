@@ -41,4 +41,3 @@ BENCHMARK(BM_Base64RoundTrip)->Arg(1 << 16);
 
 } // namespace
 
-BENCHMARK_MAIN();

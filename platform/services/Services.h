@@ -10,17 +10,37 @@ class Preferences;
 class Files;
 class Clock;
 class Random;
+class RemoteConfigFetch;
+class Http;
+class MusicSource;
+class InterfaceSounds;
+class Device;
+class Adverts;
+class SocialLogin;
+class Notifications;
+class Purchases;
+class AnalyticsSink;
 
 struct Services {
-    Preferences* preferences = nullptr;
-    Files* files = nullptr;
-    Clock* clock = nullptr;
-    Random* random = nullptr;
+    Preferences *preferences = nullptr;
+    Files *files = nullptr;
+    Clock *clock = nullptr;
+    Random *random = nullptr;
+    RemoteConfigFetch *remoteConfigFetch = nullptr;
+    Http *http = nullptr;
+    MusicSource *music = nullptr;
+    InterfaceSounds *interfaceSounds = nullptr;
+    Device *device = nullptr;
+    Adverts *adverts = nullptr;
+    SocialLogin *socialLogin = nullptr;
+    Notifications *notifications = nullptr;
+    Purchases *purchases = nullptr;
+    AnalyticsSink *analytics = nullptr;
 
     // The installed set; every pointer is null until an owner installs one.
-    static Services& Get();
+    static Services &Get();
     // Installs `set` (borrowed; the caller keeps it alive) and returns the previous one.
-    static Services Install(const Services& set);
+    static Services Install(const Services &set);
 };
 
 } // namespace hr

@@ -1,0 +1,36 @@
+#include "shop/GlobalSaleItem.h"
+
+#include "core/DateText.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+hr::Result<double> Time(const nlohmann::json &e, const char *name) {
+    auto it = e.find(name);
+    if (it == e.end() || !it->is_string())
+        return hr::MakeError("GlobalSaleItem: member '{}' is missing or not a text", name);
+    auto t = DateText::ParseIsoLocal(it->get<std::string>());
+    if (!t)
+        return hr::MakeError("GlobalSaleItem: member '{}': {}", name, t.ErrorMessage());
+    return *t;
+}
+
+} // namespace
+
+hr::Result<GlobalSaleItem> GlobalSaleItem::FromJson(const nlohmann::json &e) {
+    GlobalSaleItem item;
+    if (!e.is_object())
+        return hr::MakeError("GlobalSaleItem: element is not an object");
+    auto start = Time(e, "StartTime");
+    if (!start)
+        return start.GetError();
+    auto end = Time(e, "EndTime");
+    if (!end)
+        return end.GetError();
+    item.StartTime = *start;
+    item.EndTime = *end;
+    if (hr::Status s = ReadPack(e, item); !s)
+        return s.GetError();
+    return item;
+}

@@ -1,0 +1,42 @@
+#include "shop/ShopItem.h"
+
+#include "core/NumberText.h"
+
+#include <fmt/format.h>
+
+hr::Result<ShopItem> ShopItem::FromRow(std::span<const std::string_view> f) {
+    if (f.size() < 7)
+        return hr::MakeError("ShopItem: row has {} fields, 7 needed", f.size());
+    ShopItem item;
+    auto id = NumberText::ParseInt(f[0]);
+    auto earnType = CurrencyFromName(f[2]);
+    auto earn = NumberText::ParseFloat(f[3]);
+    auto priceType = CurrencyFromName(f[4]);
+    auto price = NumberText::ParseFloat(f[5]);
+    auto shopType = ShopTypeFromName(f[6]);
+    if (!id)
+        return hr::MakeError("ShopItem: Id '{}' is not an integer", f[0]);
+    if (!earnType)
+        return hr::MakeError("ShopItem: EarnType '{}' is not a Currency", f[2]);
+    if (!earn)
+        return hr::MakeError("ShopItem: Earn '{}' is not a number", f[3]);
+    if (!priceType)
+        return hr::MakeError("ShopItem: PriceType '{}' is not a Currency", f[4]);
+    if (!price)
+        return hr::MakeError("ShopItem: Price '{}' is not a number", f[5]);
+    if (!shopType)
+        return hr::MakeError("ShopItem: ShopType '{}' is not a ShopType", f[6]);
+    item.Id = *id;
+    item.Name = std::string(f[1]);
+    item.EarnType = *earnType;
+    item.Earn = *earn;
+    item.PriceType = *priceType;
+    item.Price = *price;
+    item.ShopType = *shopType;
+    return item;
+}
+
+std::string ShopItem::ToRow() const {
+    return fmt::format("{},{},{},{},{},{},{}", Id, Name, CurrencyName(EarnType), NumberText::Format(Earn),
+                       CurrencyName(PriceType), NumberText::Format(Price), ShopTypeName(ShopType));
+}
