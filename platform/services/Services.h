@@ -11,6 +11,16 @@ class Files;
 class Clock;
 class Random;
 class RemoteConfigFetch;
+class RemoteConfigFetch;
+class Http;
+class MusicSource;
+class InterfaceSounds;
+class Device;
+class Adverts;
+class SocialLogin;
+class Notifications;
+class Purchases;
+class AnalyticsSink;
 
 struct Services {
     Preferences *preferences = nullptr;
@@ -18,6 +28,15 @@ struct Services {
     Clock *clock = nullptr;
     Random *random = nullptr;
     RemoteConfigFetch *remoteConfigFetch = nullptr;
+    Http *http = nullptr;
+    MusicSource *music = nullptr;
+    InterfaceSounds *interfaceSounds = nullptr;
+    Device *device = nullptr;
+    Adverts *adverts = nullptr;
+    SocialLogin *socialLogin = nullptr;
+    Notifications *notifications = nullptr;
+    Purchases *purchases = nullptr;
+    AnalyticsSink *analytics = nullptr;
 
     // The installed set; every pointer is null until an owner installs one.
     static Services &Get();
