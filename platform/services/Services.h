@@ -11,7 +11,6 @@ class Files;
 class Clock;
 class Random;
 class RemoteConfigFetch;
-class RemoteConfigFetch;
 class Http;
 class MusicSource;
 class InterfaceSounds;

@@ -1,0 +1,31 @@
+#pragma once
+// Numbers as text, the same on every machine: nothing here reads the locale, so "1.5" is
+// written and read as "1.5" whatever language the player's system uses.
+//
+// Formatting: FormatShortest gives the shortest text that reads back to the very same value
+// (0.1f -> "0.1", 1e21 -> "1e+21"); FormatSignificant rounds to a number of significant digits
+// with trailing zeros dropped (FormatSignificant(2.0 / 3.0, 7) -> "0.6666667").
+// Parsing: the whole text must be the number, after optional spaces, tabs, CR or LF around it and
+// one optional leading '+'. Anything else (empty, "12x", "1,5", out of range) is an error that
+// quotes the text.
+
+#include "platform/engine/Result.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace hr {
+
+[[nodiscard]] std::string FormatShortest(float value);
+[[nodiscard]] std::string FormatShortest(double value);
+// digits: 1 to 17 (clamped).
+[[nodiscard]] std::string FormatSignificant(double value, int digits);
+
+[[nodiscard]] Result<int> ParseInt(std::string_view text);
+[[nodiscard]] Result<int64_t> ParseInt64(std::string_view text);
+// Accepts decimal and exponent forms and "inf"/"nan" (any case).
+[[nodiscard]] Result<float> ParseFloat(std::string_view text);
+[[nodiscard]] Result<double> ParseDouble(std::string_view text);
+
+} // namespace hr
