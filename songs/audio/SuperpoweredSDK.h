@@ -2,6 +2,9 @@
 // The music player. Only the volume exists yet: it stays 0 while music is switched off in the
 // profile. Playback, fades, seeking and tempo come with the music player.
 
+#include <optional>
+#include <string>
+
 class SuperpoweredSDK {
 public:
     static SuperpoweredSDK *Instance;
@@ -20,4 +23,6 @@ public:
     // Fades the music out over `seconds`; recorded until the player exists.
     void SmoothStop(float seconds);
     int smoothStopCalls = 0;
+    // The device's SD-card folder: there is none on this platform.
+    [[nodiscard]] static std::optional<std::string> AndroidSdCardPath() { return std::nullopt; }
 };
