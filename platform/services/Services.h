@@ -11,6 +11,7 @@ class Files;
 class Clock;
 class Random;
 class RemoteConfigFetch;
+class ResourceCache;
 
 struct Services {
     Preferences *preferences = nullptr;
@@ -18,6 +19,7 @@ struct Services {
     Clock *clock = nullptr;
     Random *random = nullptr;
     RemoteConfigFetch *remoteConfigFetch = nullptr;
+    ResourceCache *resources = nullptr; // packed textures, materials, atlases, ... (platform/render)
 
     // The installed set; every pointer is null until an owner installs one.
     static Services &Get();
