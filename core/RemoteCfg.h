@@ -11,10 +11,10 @@
 // logged and skipped; the default stays.
 
 #include "core/RemoteKey.h"
+#include "platform/services/Json.h"
 #include "platform/services/RemoteConfigFetch.h"
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -50,7 +50,7 @@ public:
     [[nodiscard]] static std::string GetString(RemoteKey key);
     // The key's text parsed as JSON; a null node when there is no text or it does not parse
     // (logged).
-    [[nodiscard]] static nlohmann::json GetJson(RemoteKey key);
+    [[nodiscard]] static hr::Json GetJson(RemoteKey key);
     // The text split at `separator`, each item parsed; an item that does not parse is logged and
     // skipped. `def` is not used.
     [[nodiscard]] static std::vector<int> GetIntArray(RemoteKey key, char separator, int def);

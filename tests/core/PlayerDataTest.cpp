@@ -183,6 +183,7 @@ TEST_F(PlayerDataTest, StoredValuesThatDoNotReadGiveDefaultsAndKeepTheRest) {
     EXPECT_TRUE(profile.IsSoundOn);
     EXPECT_DOUBLE_EQ(profile.LastTimeAddLive, 0);
     EXPECT_DOUBLE_EQ(profile.Infinite24hLive, 0);
+    EXPECT_DOUBLE_EQ(profile.TimeResetFreeGold, 0);
     EXPECT_EQ(profile.UnlockedBall, (std::vector<int>{1, 3}));
     ASSERT_EQ(profile.ListSongScore.size(), 1u);
     EXPECT_EQ(profile.ListSongScore[0].Path, "a.mp3");
