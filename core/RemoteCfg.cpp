@@ -1,5 +1,6 @@
 #include "core/RemoteCfg.h"
 
+#include "core/AppService.h"
 #include "core/Configuration.h"
 #include "core/TextResource.h"
 #include "platform/engine/Check.h"
@@ -240,6 +241,8 @@ RemoteCfg::~RemoteCfg() {
         loaded = false;
     }
 }
+
+void RemoteCfg::Awake() { AppService::KeepOrDestroy(*this, instance == this); }
 
 RemoteValueType RemoteCfg::TypeOf(RemoteKey key) { return kDefaults[static_cast<size_t>(key)].type; }
 

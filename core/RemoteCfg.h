@@ -11,6 +11,7 @@
 // logged and skipped; the default stays.
 
 #include "core/RemoteKey.h"
+#include "platform/engine/Component.h"
 #include "platform/services/Json.h"
 #include "platform/services/RemoteConfigFetch.h"
 
@@ -24,7 +25,7 @@ enum class RemoteValueType : uint8_t { Int = 0, Float = 1, Text = 2 };
 
 using RemoteValue = std::variant<int, float, std::string>;
 
-class RemoteCfg {
+class RemoteCfg : public hr::Component {
 public:
     // The live instance (the first one built); cleared when it is destroyed.
     static RemoteCfg *instance;
@@ -37,11 +38,12 @@ public:
     bool isEndLoad = false;
 
     // The first instance becomes `instance` and builds its table; a later one stays empty and
-    // inert (its object is to be destroyed by its owner).
+    // destroys its object when it wakes.
     RemoteCfg();
-    ~RemoteCfg();
-    RemoteCfg(const RemoteCfg &) = delete;
-    RemoteCfg &operator=(const RemoteCfg &) = delete;
+    ~RemoteCfg() override;
+
+    // Keeps the table's object across scene changes (or destroys a duplicate's).
+    void Awake() override;
 
     // Class-wide getters over the live instance's table.
     [[nodiscard]] static int GetInt(RemoteKey key);
@@ -77,7 +79,7 @@ public:
     void LoadRemoteConfig();
     void FetchComplete(hr::FetchStatus status);
     // Per frame: a pending save, then a pending end of load.
-    void Update(float deltaTime);
+    void Update(float deltaTime) override;
     void EndLoad();
 
 private:
