@@ -20,6 +20,7 @@ class SocialLogin;
 class Notifications;
 class Purchases;
 class AnalyticsSink;
+class ResourceCache;
 
 struct Services {
     Preferences *preferences = nullptr;
@@ -36,6 +37,7 @@ struct Services {
     Notifications *notifications = nullptr;
     Purchases *purchases = nullptr;
     AnalyticsSink *analytics = nullptr;
+    ResourceCache *resources = nullptr; // packed textures, materials, atlases, ... (platform/render)
 
     // The installed set; every pointer is null until an owner installs one.
     static Services &Get();
