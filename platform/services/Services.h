@@ -11,6 +11,8 @@ class Files;
 class Clock;
 class Random;
 class RemoteConfigFetch;
+class Screen;
+class TextMetrics;
 
 struct Services {
     Preferences *preferences = nullptr;
@@ -18,6 +20,8 @@ struct Services {
     Clock *clock = nullptr;
     Random *random = nullptr;
     RemoteConfigFetch *remoteConfigFetch = nullptr;
+    Screen *screen = nullptr;           // platform/ui/Screen.h; null: a 1080 x 1920 screen
+    TextMetrics *textMetrics = nullptr; // platform/ui/TextMetrics.h; null: the headless metrics
 
     // The installed set; every pointer is null until an owner installs one.
     static Services &Get();
