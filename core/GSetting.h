@@ -106,7 +106,9 @@ public:
     static inline std::optional<SaleItem> saleItem; // none while no sale is on offer
 
     // Challenges and the music event.
-    static inline std::optional<Challenge> CurrentChallenge;
+    // The record the home screen shows, borrowed from PlayerData::ListChallenged (the home screen
+    // takes it again whenever that list may have changed); null when there is none.
+    static inline Challenge *CurrentChallenge = nullptr;
     static inline bool IsShowChallengeFirstLoginDay = false;
     static inline bool isEventNote = false;
     static inline double NoteEventStartTime = 0; // profile time

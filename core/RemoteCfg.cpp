@@ -172,11 +172,11 @@ constexpr std::array<Default, kRemoteKeyCount> kDefaults = {
 const char *TypeName(RemoteValueType t) {
     switch (t) {
     case RemoteValueType::Int:
-        return "integer";
+        return "an integer";
     case RemoteValueType::Float:
-        return "float";
+        return "a float";
     case RemoteValueType::Text:
-        return "text";
+        return "a text";
     }
     return "?";
 }
@@ -327,7 +327,7 @@ int RemoteCfg::MergePreKeys(const std::map<std::string, std::string> &jsonDict, 
             value = RemoteValue(*i);
         }
         if (!value) {
-            hr::Log::Warning("RemoteCfg::MergePreKeys: '{}' = '{}' is not a {}; the current value stays", full, text,
+            hr::Log::Warning("RemoteCfg::MergePreKeys: '{}' = '{}' is not {}; the current value stays", full, text,
                              TypeName(type));
             continue;
         }
@@ -407,7 +407,7 @@ int RemoteCfg::GetInt(RemoteKey key) {
         return 0;
     if (const int *i = std::get_if<int>(v))
         return *i;
-    hr::Log::Error("RemoteCfg::GetInt: '{}' holds a {}", RemoteKeyName(key), TypeName(TypeOfValue(*v)));
+    hr::Log::Error("RemoteCfg::GetInt: '{}' holds {}", RemoteKeyName(key), TypeName(TypeOfValue(*v)));
     return 0;
 }
 
@@ -417,7 +417,7 @@ float RemoteCfg::GetFloat(RemoteKey key) {
         return 0;
     if (const float *f = std::get_if<float>(v))
         return *f;
-    hr::Log::Error("RemoteCfg::GetFloat: '{}' holds a {}", RemoteKeyName(key), TypeName(TypeOfValue(*v)));
+    hr::Log::Error("RemoteCfg::GetFloat: '{}' holds {}", RemoteKeyName(key), TypeName(TypeOfValue(*v)));
     return 0;
 }
 
@@ -427,7 +427,7 @@ std::string RemoteCfg::GetString(RemoteKey key) {
         return {};
     if (const std::string *s = std::get_if<std::string>(v))
         return *s;
-    hr::Log::Error("RemoteCfg::GetString: '{}' holds a {}", RemoteKeyName(key), TypeName(TypeOfValue(*v)));
+    hr::Log::Error("RemoteCfg::GetString: '{}' holds {}", RemoteKeyName(key), TypeName(TypeOfValue(*v)));
     return {};
 }
 

@@ -1,3 +1,3 @@
 #include "shell/GameBehaviours.h"
 
-void RegisterGameBehaviours(hr::BehaviourRegistry& /*registry*/) {}
+void RegisterGameBehaviours(hr::BehaviourRegistry & /*registry*/) {}

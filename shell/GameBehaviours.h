@@ -6,4 +6,4 @@ namespace hr {
 class BehaviourRegistry;
 }
 
-void RegisterGameBehaviours(hr::BehaviourRegistry& registry);
+void RegisterGameBehaviours(hr::BehaviourRegistry &registry);

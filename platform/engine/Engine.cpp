@@ -1,10 +1,12 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/engine/BoxCollider.h"
 #include "platform/engine/Check.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/RenderBackend.h"
+#include "platform/engine/SphereCollider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,12 +20,30 @@ constexpr double kStepSlackSeconds = 1e-6;
 // Destroy calls made by OnDisable/OnDestroy are flushed in further rounds of the same frame;
 // past this many rounds the rest waits for the next frame (a cycle of callbacks re-queueing).
 constexpr int kMaxDestroyRounds = 16;
+// Scenes are templates in this folder of the assets.
+constexpr std::string_view kSceneFolder = "Scenes/";
+
+void ReadCollider(Collider &c, PropertyReader &p) {
+    c.center = p.Vec3("center", c.center);
+    c.isMover = p.Bool("isMover", c.isMover);
+}
+
+void RegisterEngineComponents(BehaviourRegistry &registry) {
+    registry.Register<BoxCollider>("BoxCollider", [](BoxCollider &c, PropertyReader &p) {
+        ReadCollider(c, p);
+        c.size = p.Vec3("size", c.size);
+    });
+    registry.Register<SphereCollider>("SphereCollider", [](SphereCollider &c, PropertyReader &p) {
+        ReadCollider(c, p);
+        c.radius = p.Float("radius", c.radius);
+    });
+}
 
 } // namespace
 
 Engine *Engine::current_ = nullptr;
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+Engine::Engine(EngineConfig config) : config_(std::move(config)), templates_(config_.assetsFolder, registry_) {
     if (current_)
         Log::Error("Engine: a second engine was made while one runs; the new one takes over Engine::Get()");
     current_ = this;
@@ -44,10 +64,12 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         config_.maxFrameSeconds = 0.1f;
     }
     scene_ = std::make_unique<Scene>(config_.initialSceneName);
+    RegisterEngineComponents(registry_);
 }
 
 Engine::~Engine() {
     routines_.StopEverything();
+    pool_.Clear();
     // Every node goes with its callbacks, so OnDestroy runs and class-wide Instance pointers clear
     // while the engine can still answer.
     for (Scene *scene : {scene_.get(), &kept_})
@@ -113,6 +135,7 @@ void Engine::RunFixedSteps() {
         input_.BeginFixedStep(true);
         lists_.RunStarts();
         lists_.Run(ComponentLists::List::FixedUpdate, kFixedStepSeconds);
+        physics_.Step();
         routines_.RunFixedStep();
         input_.EndFixedStep();
         t.inFixedStep = false;
@@ -164,7 +187,21 @@ Node *Engine::CreateNode(std::string name, Node *parent) {
     return parent ? parent->AddChild(std::move(node)) : scene_->AddRoot(std::move(node));
 }
 
+Node *Engine::Instantiate(std::string_view templatePath, Node *parent) {
+    std::unique_ptr<Node> root = templates_.Build(templatePath);
+    if (!root)
+        return nullptr;
+    return parent ? parent->AddChild(std::move(root)) : scene_->AddRoot(std::move(root));
+}
+
 void Engine::QueueDestroy(Node &node) { destroyQueue_.emplace_back(&node); }
+
+void Engine::DestroyDetached(std::unique_ptr<Node> node) {
+    if (!node)
+        return;
+    HR_ASSERT(node->Parent() == nullptr && node->OwnerScene() == nullptr);
+    DestroyNow(*node);
+}
 
 void Engine::FlushDestroyed() {
     for (int round = 0; round < kMaxDestroyRounds && !destroyQueue_.empty(); ++round) {
@@ -216,10 +253,28 @@ void Engine::LoadScene(std::string name) {
 void Engine::ChangeScene() {
     sceneRequested_ = false;
     std::string name = std::move(pendingScene_);
+    std::string path = std::string(kSceneFolder) + name;
+    std::unique_ptr<Node> scene = templates_.Build(path);
+    if (!scene) {
+        Log::Error("Engine::LoadScene: scene '{}' cannot be loaded; staying in '{}'", name, scene_->Name());
+        return;
+    }
+    if (scene->ComponentCount() > 0)
+        Log::Warning("Engine::LoadScene: scene '{}': components on the scene's own node are ignored; put them "
+                     "on a root node",
+                     name);
     while (!scene_->roots_.empty())
         DestroyNow(*scene_->roots_.back());
+    pool_.Clear();
     FlushDestroyed();
     scene_->name_ = std::move(name);
+    // The template's children become the roots; each enters the scene (Awake, OnEnable) in turn.
+    while (scene->ChildCount() > 0) {
+        std::unique_ptr<Node> root = scene->Child(0)->Detach();
+        root->SetTemplatePath(path);
+        scene_->AddRoot(std::move(root));
+    }
+    DestroyDetached(std::move(scene));
 }
 
 void Engine::KeepAcrossScenes(Node *root) {

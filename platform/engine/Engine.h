@@ -29,14 +29,18 @@
 // what a callback made stale. Components enabled during a walk of an update list first run in the
 // next walk; destruction waits for step 6; a scene change waits for the end of the frame.
 
+#include "platform/engine/BehaviourRegistry.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/ComponentLists.h"
 #include "platform/engine/HookList.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/ObjectTable.h"
+#include "platform/engine/PhysicsWorld.h"
+#include "platform/engine/Pool.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/TemplateLibrary.h"
 #include "platform/engine/Time.h"
 
 #include <functional>
@@ -106,9 +110,14 @@ public:
     // --- nodes and scenes
     // A new node under `parent`, or a new root of the current scene.
     Node *CreateNode(std::string name, Node *parent = nullptr);
+    // A copy of the template at `templatePath` (TemplateLibrary.h) under `parent`, or a new root
+    // of the current scene; its local transform is the template's. Borrowed: the parent or the
+    // scene owns it. Null when the template cannot be read (logged once).
+    Node *Instantiate(std::string_view templatePath, Node *parent = nullptr);
     // Queues the scene template "Scenes/<name>" to replace the current scene at the end of the
-    // frame; every root except those kept across scenes is destroyed. A later call in the same
-    // frame wins.
+    // frame: the template's children become the scene's roots, and every root except those kept
+    // across scenes is destroyed first, with the pools' waiting copies. A later call in the same
+    // frame wins. A scene that cannot be read is logged and the current one stays.
     void LoadScene(std::string name);
     const std::string &CurrentSceneName() const { return scene_->Name(); }
     Scene &CurrentScene() { return *scene_; }
@@ -127,10 +136,16 @@ public:
     ObjectTable &Objects() { return objects_; }
     RoutineScheduler &Routines() { return routines_; }
     ComponentLists &Lists() { return lists_; }
+    BehaviourRegistry &Behaviours() { return registry_; }
+    TemplateLibrary &Templates() { return templates_; }
+    PhysicsWorld &Physics() { return physics_; }
+    Pool &Pools() { return pool_; }
     const EngineConfig &Config() const { return config_; }
 
-    // --- used by Node (deferred destruction)
+    // --- used by Node and Pool
     void QueueDestroy(Node &node);
+    // Runs OnDisable/OnDestroy on a detached tree now (children first) and frees it.
+    void DestroyDetached(std::unique_ptr<Node> node);
 
 private:
     friend class Time;
@@ -158,6 +173,9 @@ private:
     Input input_;
     ComponentLists lists_;
     RoutineScheduler routines_;
+    BehaviourRegistry registry_;
+    TemplateLibrary templates_;
+    PhysicsWorld physics_;
     HookList frameHooks_;
     HookList endOfFrameHooks_;
     RenderBackend *renderer_ = nullptr;
@@ -165,6 +183,7 @@ private:
     std::unique_ptr<Scene> scene_;
     Scene kept_{"KeepAcrossScenes"};
     std::vector<Ref<Node>> destroyQueue_;
+    Pool pool_{*this}; // after the scenes: its waiting copies are freed first
     std::string pendingScene_;
     bool sceneRequested_ = false;
 

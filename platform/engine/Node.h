@@ -67,6 +67,8 @@ public:
     // nearest template root at or above this node; empty for nodes made in code.
     const std::string &TemplatePath() const;
     void SetTemplatePath(std::string path) { state_.templatePath = std::move(path); }
+    // This node is the root of a copy of a template (scenes' roots included).
+    bool IsTemplateRoot() const { return !state_.templatePath.empty(); }
 
     // --- activity
     void SetActive(bool active);

@@ -11,6 +11,15 @@ class Files;
 class Clock;
 class Random;
 class RemoteConfigFetch;
+class Http;
+class MusicSource;
+class InterfaceSounds;
+class Device;
+class Adverts;
+class SocialLogin;
+class Notifications;
+class Purchases;
+class AnalyticsSink;
 class ResourceCache;
 
 struct Services {
@@ -19,6 +28,15 @@ struct Services {
     Clock *clock = nullptr;
     Random *random = nullptr;
     RemoteConfigFetch *remoteConfigFetch = nullptr;
+    Http *http = nullptr;
+    MusicSource *music = nullptr;
+    InterfaceSounds *interfaceSounds = nullptr;
+    Device *device = nullptr;
+    Adverts *adverts = nullptr;
+    SocialLogin *socialLogin = nullptr;
+    Notifications *notifications = nullptr;
+    Purchases *purchases = nullptr;
+    AnalyticsSink *analytics = nullptr;
     ResourceCache *resources = nullptr; // packed textures, materials, atlases, ... (platform/render)
 
     // The installed set; every pointer is null until an owner installs one.

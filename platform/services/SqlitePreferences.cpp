@@ -188,7 +188,7 @@ void SqlitePreferences::DeleteAll() {
 }
 
 void SqlitePreferences::Save() {
-    int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK)
         Log::Warning("SqlitePreferences::Save: '{}': checkpoint failed: {}", path_, sqlite3_errmsg(db_.get()));
 }

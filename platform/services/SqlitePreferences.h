@@ -51,7 +51,8 @@ public:
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
-    // Moves the journal into the main file with both synced (a full checkpoint).
+    // Moves the journal into the main file, both synced, and empties the journal: afterwards
+    // the main file alone holds every value.
     void Save() override;
 
     const std::string &Path() const { return path_; }

@@ -1,17 +1,26 @@
 #pragma once
-// Moves along a spline at a constant speed: the runner that carries a road's ball.
+// A component that moves its node along a spline at a constant speed: the runner that carries a
+// road's ball.
 //
-// The position is a distance along the current spline in world units. It advances by speed x
-// seconds on each Step while playing; a stop keeps it where it is. The position is kept as set
-// or advanced, even before the start or past the end, so that it stays in step with a clock
-// that counts road distance; the pose is the spline's pose at the position clamped to the
-// spline (the first point's pose before the start, the last point's past the end).
+// The position is a distance along the current spline in world units. While playing it advances
+// by speed x step in every physics step (FixedUpdate), so it keeps pace with a clock counted in
+// the same steps, and the node is put at the spline's position and orientation there (world
+// pose). A stop keeps the position, and a stopped follower leaves its node alone, so other code
+// may move the node meanwhile (a jump between splines).
 //
-// SwitchTo moves to another spline at a relative position. With a transition time the pose
-// blends from where the follower stood to its place on the new spline over that many seconds of
-// Step, while the position already runs on along the new spline.
+// The position is kept as set or advanced, even before the start or past the end of the spline,
+// so that it stays in step with a clock that counts road distance; the node's pose is the
+// spline's pose at the position clamped to the spline (the first point's pose before the start,
+// the last point's past the end).
+//
+// Setting the spline or the position places the node at once. SwitchTo moves to another spline
+// at a relative position; with a transition time the node's pose blends from where it stood to
+// its place on the new spline over that many seconds of play, while the position already runs
+// on along the new spline.
 //
 // The spline is borrowed: it must outlive the follower, or be replaced before it goes.
+
+#include "platform/engine/Component.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -20,7 +29,7 @@ namespace hr {
 
 class Spline;
 
-class SplineFollower {
+class SplineFollower : public Component {
 public:
     const Spline *GetSpline() const { return spline_; }
     // Follows `spline` from the current position on, at once (no transition).
@@ -41,21 +50,15 @@ public:
     float Position() const { return static_cast<float>(position_); }
     // Places the follower at `distance` at once; a transition in progress ends.
     void SetPosition(float distance);
-    // Where the follower starts: the position it takes when it starts.
+    // The position the follower takes when it starts (its Start, before its first step).
     float InitialPosition() const { return initialPosition_; }
     void SetInitialPosition(float distance);
 
-    // Advances the position by speed x seconds while playing and the transition by `seconds`,
-    // then updates the pose.
-    void Step(float seconds);
-
-    // The pose the follower stands at: on its spline at Position(), or blended during a
-    // transition. Without a spline it stays where it last stood.
-    glm::vec3 PosePosition() const { return posePosition_; }
-    glm::quat PoseRotation() const { return poseRotation_; }
+    void Start() override;
+    void FixedUpdate(float fixedDt) override;
 
 private:
-    void UpdatePose();
+    void PlaceNode();
 
     const Spline *spline_ = nullptr;
     float speed_ = 0.0f;
@@ -68,8 +71,6 @@ private:
     glm::vec3 transitionFromPosition_{0.0f};
     glm::quat transitionFromRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 
-    glm::vec3 posePosition_{0.0f};
-    glm::quat poseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     bool missingSplineLogged_ = false;
 };
 

@@ -6,12 +6,14 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <span>
+#include <string_view>
 #include <variant>
-#include <vector>
 
-// One value slot of an event: empty, a small integer, a double (pitch bend), a text or bytes.
-using ContentParameter = std::variant<std::monostate, int32_t, double, std::string, std::vector<uint8_t>>;
+// One value slot of an event: empty, a small integer, a double (pitch bend), a text (UTF-8) or
+// bytes. Texts and bytes are views into the bytes that the file keeps: they are valid as long as
+// the file that read the event, like the event itself.
+using ContentParameter = std::variant<std::monostate, int32_t, double, std::string_view, std::span<const uint8_t>>;
 
 struct BinaryContentEvent {
     // Ticks since the previous event of the track; once the tracks are combined, since the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -40,7 +41,9 @@ std::string IdText(std::span<const uint8_t> d, size_t at) {
     return out;
 }
 
-std::string TextOf(std::span<const uint8_t> bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string_view TextOf(std::span<const uint8_t> bytes) {
+    return std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+}
 
 void AddProgram(std::vector<uint8_t> &list, uint8_t program) {
     if (std::find(list.begin(), list.end(), program) == list.end())
@@ -55,7 +58,9 @@ hr::Error LoadError(const std::string &cause) {
 
 hr::Result<BinaryContentFile> BinaryContentFile::Load(std::span<const uint8_t> bytes) {
     BinaryContentFile file;
-    if (hr::Status s = file.loadStream(bytes); !s)
+    // The file keeps its bytes: the events' texts and byte arrays are views into them.
+    file.bytes_.assign(bytes.begin(), bytes.end());
+    if (hr::Status s = file.loadStream(file.bytes_); !s)
         return LoadError(s.ErrorMessage());
     return file;
 }
@@ -132,7 +137,6 @@ hr::Status BinaryContentFile::loadStream(std::span<const uint8_t> bytes) {
 
 hr::Status BinaryContentFile::ReadTrack(std::span<const uint8_t> data, size_t fileOffset, size_t trackIndex) {
     BinaryContentTrack track;
-    std::vector<BinaryContentEvent> events;
     uint64_t ticks = 0;
     uint8_t runningStatus = 0; // 0: no channel message yet
     size_t pos = 0;
@@ -154,7 +158,7 @@ hr::Status BinaryContentFile::ReadTrack(std::span<const uint8_t> data, size_t fi
         if (pos >= data.size())
             return cutOff(eventStart, "an event");
 
-        BinaryContentEvent e;
+        BinaryContentEvent &e = NewEvent();
         e.sampleTime = *delta;
         e.deltaTime = *delta;
         ticks += *delta;
@@ -247,7 +251,7 @@ hr::Status BinaryContentFile::ReadTrack(std::span<const uint8_t> data, size_t fi
                 e.Parameters[0] = lengthValue;
                 e.Parameters[1] = TextOf(body);
                 if (type == 0x03)
-                    track.trackName = TextOf(body);
+                    track.trackName = std::string(TextOf(body));
                 break;
             case 0x04:
             case 0x05:
@@ -259,9 +263,9 @@ hr::Status BinaryContentFile::ReadTrack(std::span<const uint8_t> data, size_t fi
                                                  : MetaKind::Cue_Point;
                 e.Parameters[0] = TextOf(body);
                 if (type == 0x05)
-                    track.lyricText = TextOf(body);
+                    track.lyricText = std::string(TextOf(body));
                 if (type == 0x06)
-                    track.markerText = TextOf(body);
+                    track.markerText = std::string(TextOf(body));
                 break;
             case 0x20:
                 e.midiMetaEvent = MetaKind::Midi_Channel_Prefix_Assignment;
@@ -297,7 +301,7 @@ hr::Status BinaryContentFile::ReadTrack(std::span<const uint8_t> data, size_t fi
                 break;
             case 0x7F:
                 e.midiMetaEvent = MetaKind::Sequencer_Specific_Event;
-                e.Parameters[0] = std::vector<uint8_t>(body.begin(), body.end());
+                e.Parameters[0] = body;
                 e.Parameters[4] = lengthValue;
                 break;
             default:
@@ -322,16 +326,19 @@ hr::Status BinaryContentFile::ReadTrack(std::span<const uint8_t> data, size_t fi
         }
 
         track.totalTime += e.sampleTime;
-        events.push_back(std::move(e));
-    }
-
-    eventBlocks_.push_back(std::move(events));
-    std::vector<BinaryContentEvent> &block = eventBlocks_.back();
-    track.midiEvents.reserve(block.size());
-    for (BinaryContentEvent &e : block)
         track.midiEvents.push_back(&e);
+    }
     tracks.push_back(std::move(track));
     return {};
+}
+
+BinaryContentEvent &BinaryContentFile::NewEvent() {
+    if (blockUsed_ == blockSize_) {
+        blockSize_ = std::clamp<size_t>(blockSize_ * 2, 32, 256);
+        eventBlocks_.push_back(std::make_unique<BinaryContentEvent[]>(blockSize_));
+        blockUsed_ = 0;
+    }
+    return eventBlocks_.back()[blockUsed_++];
 }
 
 std::vector<BinaryContentEvent *> BinaryContentFile::getAllMidiEventsofType(ChannelKind eventChannelType,
@@ -369,20 +376,39 @@ void BinaryContentFile::CombineTracks() {
         eventCount += track.midiEvents.size();
     }
 
-    // File every event under its absolute tick; a stable sort keeps earlier tracks first within
-    // a tick, and file order within a track.
-    combined.midiEvents.reserve(eventCount);
+    // File every event under its absolute tick. Each track is already in tick order, so merging
+    // the tracks one by one keeps earlier tracks first within a tick, and file order within a
+    // track. A stable sort does the same job where merging would not be linear: many tracks, or a
+    // track whose 32-bit tick sum wraps around (out of order).
+    bool inOrder = true;
     for (const BinaryContentTrack &track : tracks) {
         uint32_t absolute = 0;
         for (BinaryContentEvent *e : track.midiEvents) {
-            absolute += e->sampleTime;
+            const uint32_t next = absolute + e->sampleTime;
+            inOrder = inOrder && next >= absolute;
+            absolute = next;
             e->sampleTime = absolute;
-            combined.midiEvents.push_back(e);
         }
     }
-    std::stable_sort(
-        combined.midiEvents.begin(), combined.midiEvents.end(),
-        [](const BinaryContentEvent *a, const BinaryContentEvent *b) { return a->sampleTime < b->sampleTime; });
+    auto byTick = [](const BinaryContentEvent *a, const BinaryContentEvent *b) {
+        return a->sampleTime < b->sampleTime;
+    };
+    combined.midiEvents.reserve(eventCount);
+    constexpr size_t kMostTracksToMerge = 8;
+    if (inOrder && tracks.size() <= kMostTracksToMerge) {
+        std::vector<BinaryContentEvent *> scratch;
+        scratch.reserve(eventCount);
+        for (const BinaryContentTrack &track : tracks) {
+            scratch.clear();
+            std::merge(combined.midiEvents.begin(), combined.midiEvents.end(), track.midiEvents.begin(),
+                       track.midiEvents.end(), std::back_inserter(scratch), byTick);
+            combined.midiEvents.swap(scratch);
+        }
+    } else {
+        for (const BinaryContentTrack &track : tracks)
+            combined.midiEvents.insert(combined.midiEvents.end(), track.midiEvents.begin(), track.midiEvents.end());
+        std::stable_sort(combined.midiEvents.begin(), combined.midiEvents.end(), byTick);
+    }
     uint32_t previous = 0;
     for (BinaryContentEvent *e : combined.midiEvents) {
         const uint32_t absolute = e->sampleTime;

@@ -14,8 +14,9 @@
 //   and running status carries across meta and system-exclusive events.
 // - Refused: a delta time over four bytes ("Invalid Var Int"), running status with no status
 //   before it, a tempo of 0, a division of 0 ticks, an event cut off by the end of its track.
-// - Events are owned by the file; tracks hold borrowed pointers. The file is movable (the events
-//   stay where they are) and not copyable.
+// - Events are owned by the file; tracks hold borrowed pointers, and the events' texts and byte
+//   arrays are views into a copy of the file's bytes that the file keeps. The file is movable
+//   (the events and bytes stay where they are) and not copyable.
 
 #include "platform/engine/Result.h"
 #include "songs/content/BinaryContentHeader.h"
@@ -23,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -76,8 +78,16 @@ private:
     [[nodiscard]] hr::Status loadStream(std::span<const uint8_t> bytes);
     [[nodiscard]] hr::Status ReadTrack(std::span<const uint8_t> data, size_t fileOffset, size_t trackIndex);
 
-    // One block of events per track; the blocks never reallocate once their track is read, so the
-    // tracks' pointers stay valid when the file moves.
-    std::vector<std::vector<BinaryContentEvent>> eventBlocks_;
+    std::vector<uint8_t> bytes_;
+
+    // A fresh event in the file's store.
+    BinaryContentEvent &NewEvent();
+
+    // Events live in blocks that never move, so the tracks' pointers stay valid when the file
+    // moves. Blocks grow from 32 to 256 events: a small file takes little memory, and a large one
+    // reuses ordinary heap blocks instead of mapping fresh pages for one huge array.
+    std::vector<std::unique_ptr<BinaryContentEvent[]>> eventBlocks_;
+    size_t blockSize_ = 0;
+    size_t blockUsed_ = 0;
     bool combined_ = false;
 };

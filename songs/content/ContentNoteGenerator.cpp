@@ -17,15 +17,9 @@ Difficulty ContentNoteGenerator::GetSuitableDifficulty(int note) {
     return Difficulty::Easy;
 }
 
-hr::Status ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, Difficulty difficulty,
-                                               const ProgressCallback &onProgress, const CompleteCallback &onComplete,
-                                               const ErrorCallback &onError) {
-    if (source.empty()) {
-        hr::Log::Warning("Trying to parse note data from empty MIDI content, stopping progress...");
-        if (onError)
-            onError("MIDI file is empty");
-        return {};
-    }
+hr::Result<ContentNoteGenerator::AllLists> ContentNoteGenerator::GenerateAllLists(std::span<const uint8_t> source) {
+    if (source.empty())
+        return hr::MakeError("MIDI file is empty");
     hr::Result<BinaryContentFile> loaded = BinaryContentFile::Load(source);
     if (!loaded)
         return loaded.GetError();
@@ -47,7 +41,7 @@ hr::Status ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, 
 
     // Open note-ons per note number (data bytes are not checked to be below 128, hence 256).
     std::array<std::vector<const BinaryContentEvent *>, 256> open;
-    std::vector<NoteData> notes;
+    AllLists lists;
     for (const BinaryContentEvent *e : walk->midiEvents) {
         if (e->midiMetaEvent != MetaKind::None)
             continue;
@@ -64,8 +58,7 @@ hr::Status ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, 
                                  e->parameter1, e->deltaTimeFromStart);
         const BinaryContentEvent *on = stack.back();
         stack.pop_back();
-        if (GetSuitableDifficulty(e->parameter1) != difficulty)
-            continue;
+        std::vector<NoteData> &notes = lists[static_cast<size_t>(GetSuitableDifficulty(e->parameter1))];
         NoteData note;
         const uint64_t ticks = e->deltaTimeFromStart - on->deltaTimeFromStart;
         note.timeAppear = secondsPerTick * static_cast<float>(on->deltaTimeFromStart);
@@ -76,7 +69,24 @@ hr::Status ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, 
         note.noteOrder = static_cast<int32_t>(notes.size());
         notes.push_back(note);
     }
+    return lists;
+}
 
+hr::Status ContentNoteGenerator::GenerateNotes(std::span<const uint8_t> source, Difficulty difficulty,
+                                               const ProgressCallback &onProgress, const CompleteCallback &onComplete,
+                                               const ErrorCallback &onError) {
+    if (source.empty()) {
+        hr::Log::Warning("Trying to parse note data from empty MIDI content, stopping progress...");
+        if (onError)
+            onError("MIDI file is empty");
+        return {};
+    }
+    hr::Result<AllLists> lists = GenerateAllLists(source);
+    if (!lists)
+        return lists.GetError();
+    std::vector<NoteData> notes;
+    if (difficulty < Difficulty::NUM_TYPE)
+        notes = std::move((*lists)[static_cast<size_t>(difficulty)]);
     if (onProgress)
         onProgress(1.0, notes);
     if (onComplete)

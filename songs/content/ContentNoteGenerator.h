@@ -37,6 +37,11 @@ public:
                                                    const ProgressCallback &onProgress,
                                                    const CompleteCallback &onComplete, const ErrorCallback &onError);
 
+    // The lists of all five difficulties from one read of `source` (indexed by Difficulty), with
+    // the errors of GenerateNotes; empty content is an error here ("MIDI file is empty").
+    using AllLists = std::array<std::vector<NoteData>, static_cast<size_t>(Difficulty::NUM_TYPE)>;
+    [[nodiscard]] static hr::Result<AllLists> GenerateAllLists(std::span<const uint8_t> source);
+
     // The first band (SuperEasy to SuperHard) that holds the note; Easy when none does.
     static Difficulty GetSuitableDifficulty(int note);
 };

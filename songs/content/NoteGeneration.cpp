@@ -22,6 +22,16 @@ hr::Status Generate(const hr::Result<hr::Bytes> &plain, Difficulty difficulty,
         });
 }
 
+hr::Result<NoteGeneration::RunNotes> RunNotesOf(const hr::Result<hr::Bytes> &plain) {
+    if (!plain)
+        return plain.GetError();
+    hr::Result<ContentNoteGenerator::AllLists> lists = ContentNoteGenerator::GenerateAllLists(*plain);
+    if (!lists)
+        return lists.GetError();
+    auto take = [&](Difficulty d) { return std::move((*lists)[static_cast<size_t>(d)]); };
+    return NoteGeneration::RunNotes{take(Difficulty::Easy), take(Difficulty::Normal), take(Difficulty::Advanced)};
+}
+
 } // namespace
 
 hr::Status NoteGeneration::LoadFileContent(std::span<const uint8_t> data, Difficulty difficulty,
@@ -32,4 +42,13 @@ hr::Status NoteGeneration::LoadFileContent(std::span<const uint8_t> data, Diffic
 hr::Status NoteGeneration::LoadFileContent(std::span<const uint8_t> data, const ContentKey &key, Difficulty difficulty,
                                            const NotesCallback &callbackNoteData, const ErrorLog &errorLog) {
     return Generate(CryptoHelper::DeCryptContentFile(data, key), difficulty, callbackNoteData, errorLog);
+}
+
+hr::Result<NoteGeneration::RunNotes> NoteGeneration::LoadRunNotes(std::span<const uint8_t> data) {
+    return RunNotesOf(CryptoHelper::DeCryptContentFile(data));
+}
+
+hr::Result<NoteGeneration::RunNotes> NoteGeneration::LoadRunNotes(std::span<const uint8_t> data,
+                                                                  const ContentKey &key) {
+    return RunNotesOf(CryptoHelper::DeCryptContentFile(data, key));
 }

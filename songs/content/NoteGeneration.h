@@ -24,6 +24,17 @@ public:
     // to errorLog as "MIDI file is empty" and returns success. Either callback may be empty.
     [[nodiscard]] static hr::Status LoadFileContent(std::span<const uint8_t> data, Difficulty difficulty,
                                                     const NotesCallback &callbackNoteData, const ErrorLog &errorLog);
+    // The three lists of a run from one decryption and one read (the song loader's three calls
+    // above give the same lists at three times the cost). Every failure is an error here,
+    // content that decrypts to nothing included ("MIDI file is empty").
+    struct RunNotes {
+        std::vector<NoteData> easy;
+        std::vector<NoteData> normal;
+        std::vector<NoteData> advance;
+    };
+    [[nodiscard]] static hr::Result<RunNotes> LoadRunNotes(std::span<const uint8_t> data);
+    [[nodiscard]] static hr::Result<RunNotes> LoadRunNotes(std::span<const uint8_t> data, const ContentKey &key);
+
     // The same with other key material (tests, tools).
     [[nodiscard]] static hr::Status LoadFileContent(std::span<const uint8_t> data, const ContentKey &key,
                                                     Difficulty difficulty, const NotesCallback &callbackNoteData,

@@ -63,6 +63,8 @@ MidiWriter::Track &MidiWriter::Track::Meta(uint32_t tick, uint8_t type, std::spa
 MidiWriter::Track &MidiWriter::Track::Note(uint32_t tick, uint32_t lengthTicks, uint8_t channel, uint8_t note,
                                            uint8_t velocity) {
     NoteOn(tick, channel, note, velocity);
+    if (lengthTicks == 0) // a note of no length closes right after it opens, not before
+        return Add(tick, Order::NoteOn, {static_cast<uint8_t>(0x80 | (channel & 0x0F)), note, 64});
     return NoteOff(tick + lengthTicks, channel, note);
 }
 

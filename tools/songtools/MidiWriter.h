@@ -20,7 +20,8 @@ public:
         Track &TimeSignature(uint32_t tick, uint8_t numerator, uint8_t denominatorPower);
         Track &Name(uint32_t tick, std::string_view text);
         Track &Meta(uint32_t tick, uint8_t type, std::span<const uint8_t> body);
-        // A note-on at `tick` and its note-off (a note-off message, velocity 64) lengthTicks later.
+        // A note-on at `tick` and its note-off (a note-off message, velocity 64) lengthTicks later;
+        // a note of length 0 has its note-off right after its note-on.
         Track &Note(uint32_t tick, uint32_t lengthTicks, uint8_t channel, uint8_t note, uint8_t velocity);
         Track &NoteOn(uint32_t tick, uint8_t channel, uint8_t note, uint8_t velocity);
         Track &NoteOff(uint32_t tick, uint8_t channel, uint8_t note);

@@ -140,3 +140,13 @@ TEST(Input, ABeginWhileDownEndsTheOldTouchFirst) {
     run.Step();
     EXPECT_EQ(in.TouchCount(), 0);
 }
+
+TEST(Input, HeadlessTapIsAPressThenALiftAtThePoint) {
+    HeadlessRunner run;
+    Reader *r = run.engine().CreateNode("R")->AddComponent<Reader>();
+    run.Step(); // frame 1
+    run.Tap({540, 960});
+    EXPECT_THAT(r->frameSeen, ElementsAre("frame down@2", "frame up@3"));
+    EXPECT_THAT(r->fixedSeen, ElementsAre("fixed down@2", "fixed up@3"));
+    EXPECT_EQ(run.input().MousePosition(), glm::vec2(540, 960));
+}

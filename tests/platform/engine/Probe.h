@@ -2,6 +2,7 @@
 // A component that writes each lifecycle call it gets into a shared journal, as "name.Call", so
 // a test can compare the order of calls across nodes with one vector.
 
+#include "platform/engine/Collider.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Node.h"
 
@@ -19,6 +20,7 @@ public:
 
     // Optional extra work inside a callback (destroy something, disable something...).
     std::function<void()> onUpdate;
+    std::function<void(Collider &)> onTrigger;
     bool logUpdates = true; // off: only the enter/leave calls are written
 
     void Awake() override { Write("Awake"); }
@@ -37,6 +39,11 @@ public:
     void FixedUpdate(float) override {
         if (logUpdates)
             Write("FixedUpdate");
+    }
+    void OnTriggerEnter(Collider &other) override {
+        Write("Trigger:" + other.node().Name());
+        if (onTrigger)
+            onTrigger(other);
     }
     void OnApplicationPause(bool paused) override { Write(paused ? "Pause" : "Resume"); }
     void OnApplicationQuit() override { Write("Quit"); }

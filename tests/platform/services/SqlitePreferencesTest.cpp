@@ -8,6 +8,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
@@ -185,6 +186,20 @@ TEST(SqlitePreferences, UsesWriteAheadLogAndOneRowPerKey) {
     EXPECT_EQ(raw.Query("SELECT value FROM preferences WHERE key = 'a'"), "2");
 }
 
+TEST(SqlitePreferences, SaveLeavesEveryValueInTheMainFile) {
+    test::TempFolder tmp;
+    const std::string path = tmp / "prefs.db";
+    auto p = OpenOrFail(path);
+    for (int i = 0; i < 100; ++i)
+        p->SetInt(fmt::format("k{}", i), i);
+    p->Save();
+    EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u);
+    // A copy of the main file alone, without its journal, holds everything.
+    std::filesystem::copy_file(path, tmp / "copy.db");
+    auto copy = OpenOrFail(tmp / "copy.db");
+    EXPECT_EQ(copy->GetInt("k99", -1), 99);
+}
+
 TEST(SqlitePreferences, OpenFailureNamesTheFileAndFallsBackToMemory) {
     test::TempFolder tmp;
     const std::string garbage = tmp / "garbage.db";
@@ -274,7 +289,7 @@ TEST(SqlitePreferences, KilledWriterLosesNoReportedWrite) {
         if (!store)
             _exit(2);
         for (int i = 0; i < kBurst; ++i) {
-            std::string key = "k" + std::to_string(i % kKeys);
+            const std::string key = fmt::format("k{}", i % kKeys);
             switch (i % 3) {
             case 0:
                 (*store)->SetInt(key, i);
@@ -335,7 +350,7 @@ TEST(SqlitePreferences, KilledWriterLosesNoReportedWrite) {
     const int inFlight = lastReported + 1; // the one write that may or may not have landed
     for (int k = 0; k < kKeys; ++k) {
         const int lastWrite = lastReported - ((lastReported - k) % kKeys);
-        const std::string key = "k" + std::to_string(k);
+        const std::string key = fmt::format("k{}", k);
         SCOPED_TRACE(key + ", last reported write " + std::to_string(lastWrite));
         EXPECT_TRUE(holds(key, lastWrite) || (inFlight % kKeys == k && holds(key, inFlight)));
     }

@@ -71,3 +71,39 @@ TEST(NoteGeneration, ErrorsReachTheCallerAndEmptyContentTheErrorLog) {
     EXPECT_FALSE(listed);
     EXPECT_EQ(errors, std::vector<std::string>{"MIDI file is empty"});
 }
+
+TEST(NoteGeneration, OnePassGivesTheSameListsAsThreeCalls) {
+    MidiWriter writer(480);
+    writer.AddTrack().Tempo(0, 600000);
+    MidiWriter::Track &t = writer.AddTrack();
+    for (uint32_t i = 0; i < 60; ++i)
+        t.Note(i * 120, (i % 3) * 60, static_cast<uint8_t>(i % 4), static_cast<uint8_t>(72 + (i % 3) * 12 + i % 5), 90);
+    const hr::Bytes bin = CryptoHelper::EnCryptContentFile(writer.Write(), kTestKey).Value();
+
+    hr::Result<NoteGeneration::RunNotes> run = NoteGeneration::LoadRunNotes(bin, kTestKey);
+    ASSERT_TRUE(run) << run.ErrorMessage();
+    const std::pair<Difficulty, const std::vector<NoteData> *> lists[] = {
+        {Difficulty::Easy, &run->easy}, {Difficulty::Normal, &run->normal}, {Difficulty::Advanced, &run->advance}};
+    for (const auto &[difficulty, list] : lists) {
+        SCOPED_TRACE(static_cast<int>(difficulty));
+        std::vector<NoteData> single;
+        ASSERT_TRUE(NoteGeneration::LoadFileContent(
+            bin, kTestKey, difficulty, [&](std::vector<NoteData> notes) { single = std::move(notes); }, nullptr));
+        ASSERT_EQ(list->size(), 20u);
+        ASSERT_EQ(single.size(), list->size());
+        for (size_t i = 0; i < single.size(); ++i) {
+            EXPECT_EQ(single[i].timeAppear, (*list)[i].timeAppear);
+            EXPECT_EQ(single[i].nodeID, (*list)[i].nodeID);
+            EXPECT_EQ(single[i].duration, (*list)[i].duration);
+            EXPECT_EQ(single[i].noteOrder, (*list)[i].noteOrder);
+            EXPECT_EQ(single[i].type, (*list)[i].type);
+        }
+    }
+
+    // In one pass, content that decrypts to nothing is an error like any other.
+    hr::Result<NoteGeneration::RunNotes> empty =
+        NoteGeneration::LoadRunNotes(CryptoHelper::EnCryptContentFile({}, kTestKey).Value(), kTestKey);
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(empty.ErrorMessage(), "MIDI file is empty");
+    EXPECT_FALSE(NoteGeneration::LoadRunNotes(bin)); // the build's key is another key
+}

@@ -1,0 +1,24 @@
+#include "core/AnalyticHelper.h"
+
+AnalyticHelper *AnalyticHelper::instance = nullptr;
+
+AnalyticHelper::AnalyticHelper() {
+    if (!instance)
+        instance = this;
+}
+
+AnalyticHelper::~AnalyticHelper() {
+    if (instance == this)
+        instance = nullptr;
+}
+
+void AnalyticHelper::Record(std::string_view name, std::string_view subject) {
+    if (instance)
+        instance->events.push_back({std::string(name), std::string(subject)});
+}
+
+void AnalyticHelper::Song_Start(const Song &song) { Record("song_start", song.Name); }
+void AnalyticHelper::Song_End(const Song &song) { Record("song_end", song.Name); }
+void AnalyticHelper::MusicEventUnlockEventSong(std::string_view songName) {
+    Record("music_event_unlock_event_song", songName);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// PropertyReader: typed reads of one JSON object of a template (a component's properties, a node
+// field). A missing key gives the fallback quietly; a present key of the wrong shape gives the
+// fallback and records an error, which the template loader logs with the template and node.
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hr {
+
+class PropertyReader {
+public:
+    // `object` must outlive the reader; a non-object reads as empty.
+    explicit PropertyReader(const nlohmann::json &object);
+
+    bool Has(std::string_view key) const;
+    float Float(std::string_view key, float fallback);
+    int Int(std::string_view key, int fallback);
+    bool Bool(std::string_view key, bool fallback);
+    std::string String(std::string_view key, std::string_view fallback = {});
+    glm::vec2 Vec2(std::string_view key, glm::vec2 fallback);
+    glm::vec3 Vec3(std::string_view key, glm::vec3 fallback);
+    glm::vec4 Vec4(std::string_view key, glm::vec4 fallback);
+    // The raw value for shapes of a reader's own; null when missing.
+    const nlohmann::json *Raw(std::string_view key) const;
+    // Records a problem a reader found itself ("'fill' must be in [0, 1] (1.5)").
+    void Fail(std::string message) { errors_.push_back(std::move(message)); }
+
+    const std::vector<std::string> &Errors() const { return errors_; }
+
+private:
+    template <int N, class V> V Vector(std::string_view key, V fallback);
+
+    const nlohmann::json &object_;
+    std::vector<std::string> errors_;
+};
+
+} // namespace hr

@@ -1,0 +1,118 @@
+#include "platform/services/ServiceSet.h"
+
+#include "platform/engine/Check.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/services/Files.h"
+#include "platform/services/HeadlessInterfaceSounds.h"
+#include "platform/services/HeadlessMusicSource.h"
+#include "platform/services/Http.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/LocalPurchases.h"
+#include "platform/services/LocalSocialLogin.h"
+#include "platform/services/RecordingAnalyticsSink.h"
+#include "platform/services/RemoteConfigFetch.h"
+#include "platform/services/SqlitePreferences.h"
+
+namespace hr {
+
+ServiceSet::ServiceSet(ServiceSetDef def) {
+    files_ = std::make_unique<Files>(def.dataFolder, def.assetsFolder);
+    if (def.attachLogFile) {
+        AttachLogFile(*files_);
+        logAttached_ = true;
+    }
+    if (def.clock) {
+        clock_ = def.clock;
+    } else {
+        ownedClock_ = std::make_unique<ManualClock>(def.startUtcSeconds);
+        clock_ = ownedClock_.get();
+    }
+    if (def.random) {
+        random_ = def.random;
+    } else {
+        ownedRandom_ = std::make_unique<Random>(def.seed);
+        random_ = ownedRandom_.get();
+    }
+    preferences_ = def.memoryPreferences ? MakeMemoryPreferences()
+                                         : OpenPreferencesOrMemory(files_->DataPath(kPreferencesFileName));
+    http_ = std::make_unique<Http>(*files_);
+    music_ = std::make_unique<HeadlessMusicSource>();
+    sounds_ = std::make_unique<HeadlessInterfaceSounds>();
+    device_ = std::make_unique<LocalDevice>(*files_, std::move(def.device));
+    adverts_ = std::make_unique<LocalAdverts>(std::move(def.adverts));
+    social_ = std::make_unique<LocalSocialLogin>();
+    notifications_ = std::make_unique<LocalNotifications>(*files_, *clock_);
+    purchases_ = std::make_unique<LocalPurchases>();
+    analytics_ = std::make_unique<RecordingAnalyticsSink>();
+    remoteConfig_ = MakeLocalRemoteConfigFetch();
+}
+
+ServiceSet::~ServiceSet() {
+    // Only an engine still running can take its hooks back (one destroyed first has none).
+    if (engine_ && Engine::TryGet() == engine_) {
+        engine_->RemoveFrameHook(frameHook_);
+        engine_->RemoveEndOfFrameHook(endOfFrameHook_);
+    }
+    if (installed_)
+        Services::Install(previous_);
+    if (logAttached_)
+        Log::AttachFile("");
+}
+
+void ServiceSet::Install() {
+    Services previous = Services::Install(View());
+    if (!installed_)
+        previous_ = previous;
+    installed_ = true;
+}
+
+void ServiceSet::AttachTo(Engine &engine) {
+    HR_CHECK_VOID(!engine_, "ServiceSet::AttachTo: already attached to an engine");
+    engine_ = &engine;
+    frameHook_ = engine.AddFrameHook([this] { Tick(engine_->TimeValues().unscaledDeltaTime); });
+    endOfFrameHook_ = engine.AddEndOfFrameHook([this] { EndOfFrame(); });
+}
+
+void ServiceSet::Tick(double unscaledSeconds) {
+    http_->Poll();
+    music_->Advance(unscaledSeconds);
+    adverts_->Tick(unscaledSeconds);
+    device_->Tick();
+    purchases_->Tick();
+}
+
+void ServiceSet::EndOfFrame() { device_->EndOfFrame(); }
+
+Services ServiceSet::View() const {
+    Services s;
+    s.preferences = preferences_.get();
+    s.files = files_.get();
+    s.clock = clock_;
+    s.random = random_;
+    s.remoteConfigFetch = remoteConfig_.get();
+    s.http = http_.get();
+    s.music = music_.get();
+    s.interfaceSounds = sounds_.get();
+    s.device = device_.get();
+    s.adverts = adverts_.get();
+    s.socialLogin = social_.get();
+    s.notifications = notifications_.get();
+    s.purchases = purchases_.get();
+    s.analytics = analytics_.get();
+    return s;
+}
+
+void ServiceSet::AttachLogFile(Files &files) {
+    const std::string path = files.DataPath(kLogFileName);
+    // The log is appended to across runs; past the limit the older lines move aside once, so the
+    // data folder never fills with an endless log.
+    if (files.Size(path) > kMaxLogBytes) {
+        if (Status moved = files.Move(path, files.DataPath(kOldLogFileName)); !moved)
+            Log::Warning("ServiceSet::AttachLogFile: {}; appending to the large log", moved.ErrorMessage());
+    }
+    Log::AttachFile(path);
+}
+
+} // namespace hr

@@ -1,0 +1,50 @@
+#pragma once
+// The application-wide UI helper. Only the calls the player data makes exist yet; each acts on
+// the live instance and is recorded there, so tests can see what the screens were asked to
+// show. The screens, the header and the popups themselves come with the app shell.
+
+#include "progression/Achievement.h"
+#include "shop/Currency.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class UISupport {
+public:
+    static UISupport *Instance;
+
+    struct LiveCountDown {
+        std::string text;
+        bool isInfinite = false;
+    };
+    struct Special {
+        Currency type = Currency::NONE;
+        int id = 0;
+    };
+
+    // What the screens were asked to show, in order.
+    int showCurrencyCalls = 0;
+    std::vector<LiveCountDown> liveCountDowns;
+    std::vector<Special> receiveSpecials;
+    std::vector<std::optional<Achievement>> achievementNotices;
+    std::vector<std::string> loadedLevels;
+
+    UISupport();
+    ~UISupport();
+    UISupport(const UISupport &) = delete;
+    UISupport &operator=(const UISupport &) = delete;
+
+    // Refreshes the currency header.
+    static void ShowCurrency();
+    static void ShowLiveCountDown(std::string_view text, bool isInfinite);
+    // The reward popup of a ball or road.
+    static void ShowReceiveSpecial(Currency type, int id);
+    // The achievement notice: one achievement, or none for "several achievements".
+    static void ShowAchievementNotice(const std::optional<Achievement> &achievement);
+    // Changes scene behind the loading cover ("1.Home" or "2.Game").
+    static void LoadLevel(std::string_view sceneName);
+    // The data folder followed by "/".
+    [[nodiscard]] static std::string GetPersistentPath();
+};

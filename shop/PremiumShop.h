@@ -1,0 +1,28 @@
+#pragma once
+// The premium (currency) shop window. Until it is built, opening it records what it was opened
+// on: the header's "+" buttons and a balance too small for a price open it with NONE and the
+// currency.
+
+#include "shop/Currency.h"
+#include "shop/ShopType.h"
+
+#include <vector>
+
+class PremiumShop {
+public:
+    static PremiumShop *Instance;
+
+    struct Opening {
+        ShopType shopType = ShopType::NONE;
+        Currency currency = Currency::NONE;
+    };
+    std::vector<Opening> openings;
+
+    PremiumShop();
+    ~PremiumShop();
+    PremiumShop(const PremiumShop &) = delete;
+    PremiumShop &operator=(const PremiumShop &) = delete;
+
+    static void Init(ShopType shopType, Currency currency);
+    void BtnCloseSub_Click() {}
+};

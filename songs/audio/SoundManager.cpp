@@ -1,0 +1,13 @@
+#include "songs/audio/SoundManager.h"
+
+SoundManager *SoundManager::Instance = nullptr;
+
+SoundManager::SoundManager() {
+    if (!Instance)
+        Instance = this;
+}
+
+SoundManager::~SoundManager() {
+    if (Instance == this)
+        Instance = nullptr;
+}
