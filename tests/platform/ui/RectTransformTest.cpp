@@ -7,25 +7,11 @@
 #include <gtest/gtest.h>
 
 using namespace hr;
+using hr::test::ExpectRect;
+using hr::test::ExpectVec;
 using hr::test::MakeRect;
 using hr::test::ScopedScreen;
 using hr::test::UiWorld;
-
-namespace {
-
-void ExpectRect(const UiRect &actual, const UiRect &expected, float eps = 0.01f) {
-    EXPECT_NEAR(actual.min.x, expected.min.x, eps);
-    EXPECT_NEAR(actual.min.y, expected.min.y, eps);
-    EXPECT_NEAR(actual.max.x, expected.max.x, eps);
-    EXPECT_NEAR(actual.max.y, expected.max.y, eps);
-}
-
-void ExpectVec(glm::vec2 actual, glm::vec2 expected, float eps = 0.01f) {
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-}
-
-} // namespace
 
 TEST(RectTransform, AnchorsPivotAndStretchLayOutOnTheDesignCanvasOfAnyScreen) {
     struct Screenful {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace hr;
+using hr::test::ExpectRect;
 
 namespace {
 
@@ -63,13 +64,6 @@ constexpr const char *kNotice = R"({
       ] }
   ]
 })";
-
-void ExpectRect(const UiRect &actual, const UiRect &expected) {
-    EXPECT_NEAR(actual.min.x, expected.min.x, 0.01f);
-    EXPECT_NEAR(actual.min.y, expected.min.y, 0.01f);
-    EXPECT_NEAR(actual.max.x, expected.max.x, 0.01f);
-    EXPECT_NEAR(actual.max.y, expected.max.y, 0.01f);
-}
 
 } // namespace
 
