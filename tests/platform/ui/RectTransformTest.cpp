@@ -221,3 +221,26 @@ TEST(RectTransform, RefusesValuesThatAreNotFinite) {
     EXPECT_TRUE(log.Contains("RectTransform::SetSizeDelta: refused non-finite size for 'Canvas/A'", LogLevel::Error));
     EXPECT_TRUE(log.Contains("RectTransform::SetAnchoredPosition: refused", LogLevel::Error));
 }
+
+TEST(RectTransform, AnAnchoredPositionSetWithoutAParentIsAppliedWhenItJoinsOne) {
+    UiWorld world;
+    RectTransform *bar = MakeRect(world.engine(), "Bar", world.canvasNode, {1080, 200});
+    // Built detached, as a template builds its children before adding them.
+    auto make = [&](const std::string &name) {
+        auto node = std::make_unique<Node>(name);
+        RectTransform *rect = node->AddComponent<RectTransform>();
+        rect->SetAnchors({1, 1});
+        rect->SetPivot({1, 1});
+        rect->SetSizeDelta({100, 50});
+        rect->SetAnchoredPosition({-20, -10});
+        return node;
+    };
+    Node *placed = bar->node().AddChild(make("Placed"));
+    std::unique_ptr<Node> movedFirst = make("Moved");
+    movedFirst->SetLocalPosition({5, 6, 0}); // whoever moved it after the layout was set wins
+    Node *moved = bar->node().AddChild(std::move(movedFirst));
+    ExpectVec(placed->GetComponent<RectTransform>()->AnchoredPosition(), {-20, -10});
+    EXPECT_NEAR(placed->LocalPosition().x, 540.0f - 20.0f, 1e-3f);
+    EXPECT_NEAR(placed->LocalPosition().y, 100.0f - 10.0f, 1e-3f);
+    EXPECT_EQ(moved->LocalPosition(), glm::vec3(5, 6, 0));
+}
