@@ -11,3 +11,8 @@ SoundManager::~SoundManager() {
     if (Instance == this)
         Instance = nullptr;
 }
+
+void SoundManager::Play(SoundKey key) {
+    if (Instance)
+        Instance->played.push_back(key);
+}
