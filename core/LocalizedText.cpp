@@ -1,11 +1,13 @@
 #include "core/LocalizedText.h"
 
 LocalizedText::LocalizedText(std::string k, std::function<void(const std::string &)> show)
-    : key(std::move(k)), show_(std::move(show)) {
-    if (LocalizationManager::instance) {
-        handler_ = LocalizationManager::instance->SubscribeLanguageChange([this] { LanguageHasChanged(); });
-        LanguageHasChanged();
-    }
+    : key(std::move(k)), show_(std::move(show)) {}
+
+void LocalizedText::Awake() {
+    if (!LocalizationManager::instance)
+        return;
+    handler_ = LocalizationManager::instance->SubscribeLanguageChange([this] { LanguageHasChanged(); });
+    LanguageHasChanged();
 }
 
 void LocalizedText::ChangeKey(std::string newKey) {

@@ -7,13 +7,14 @@
 #include "core/GSetting.h"
 #include "core/ListText.h"
 #include "core/LocalizationManager.h"
-#include "core/NumberText.h"
 #include "core/RemoteCfg.h"
 #include "core/ShopData.h"
 #include "menus/HomeController.h"
 #include "platform/engine/Check.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Files.h"
+#include "platform/services/Json.h"
+#include "platform/services/Numbers.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/Services.h"
 #include "shell/InitController.h"
@@ -25,8 +26,8 @@
 #include "songs/catalogue/SongItemData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 PlayerData *PlayerData::Instance = nullptr;
 
@@ -44,18 +45,19 @@ std::string IdsText(const std::vector<int> &ids) {
 }
 
 std::optional<int> ParseId(std::span<const std::string_view> fields) {
-    if (fields.size() != 1)
-        return std::nullopt;
-    return NumberText::ParseInt(fields[0]);
+    if (fields.size() == 1)
+        if (auto id = hr::ParseInt(fields[0]))
+            return *id;
+    return std::nullopt;
 }
 
 std::optional<SongScore> ParseScore(std::span<const std::string_view> f) {
     if (f.size() != 4)
         return std::nullopt;
-    auto percent = NumberText::ParseFloat(f[1]);
-    auto star = NumberText::ParseInt(f[2]);
-    auto best = NumberText::ParseInt(f[3]);
-    if (!percent || !star || !best)
+    auto percent = hr::ParseFloat(f[1]);
+    auto star = hr::ParseInt(f[2]);
+    auto best = hr::ParseInt(f[3]);
+    if (!percent || !std::isfinite(*percent) || !star || !best)
         return std::nullopt;
     return SongScore(std::string(f[0]), *percent, *star, *best);
 }
@@ -153,9 +155,9 @@ void PlayerData::LoadAllValue() {
 
 void PlayerData::LoadSales() {
     // Each pack is read on its own: one malformed pack costs only itself.
-    nlohmann::json global = RemoteCfg::GetJson(RemoteKey::GlobalSales);
+    hr::Json global = RemoteCfg::GetJson(RemoteKey::GlobalSales);
     if (global.is_array()) {
-        for (const nlohmann::json &element : global) {
+        for (const hr::Json &element : global) {
             auto pack = GlobalSaleItem::FromJson(element);
             if (pack)
                 GSetting::ListGlobalSale.push_back(std::move(*pack));
@@ -165,9 +167,9 @@ void PlayerData::LoadSales() {
     } else if (!global.is_null()) {
         hr::Log::Warning("PlayerData::LoadSales: GlobalSales is not a JSON array; no global sale");
     }
-    nlohmann::json offers = RemoteCfg::GetJson(RemoteKey::SpecialOffers);
+    hr::Json offers = RemoteCfg::GetJson(RemoteKey::SpecialOffers);
     if (offers.is_array()) {
-        for (const nlohmann::json &element : offers) {
+        for (const hr::Json &element : offers) {
             auto pack = SpecialOfferItem::FromJson(element);
             if (pack)
                 GSetting::ListSpecialOffer.push_back(std::move(*pack));
@@ -188,7 +190,7 @@ bool PlayerData::NormalLoad() {
     // A damaged marker is only a damaged marker: the profile behind it is loaded as it stands.
     static constexpr std::string_view kNoText = "\x01";
     std::string marker = prefs.GetString(INIT, kNoText);
-    if (!NumberText::ParseInt(marker))
+    if (!hr::ParseInt(marker))
         hr::Log::Error("PlayerData::NormalLoad: profile marker '{}' does not hold an integer ({}); the stored "
                        "profile is loaded as it stands",
                        INIT,
@@ -271,10 +273,10 @@ void PlayerData::FirstLoad() {
         SetIntValue(CS::PlayerDiamond, 8999);
         SetIntValue(CS::PlayerLive, 899);
     }
-    SetStringValue(CS::PlayerLastTimeAddLive, NumberText::Format(Now()));
+    SetStringValue(CS::PlayerLastTimeAddLive, hr::FormatDecimal(Now()));
     SetIntValue(CS::DailyGiftReceived, -1);
     SetIntValue(CS::DailyGiftUnlocked, 0);
-    SetStringValue(CS::CheckDailyGiftTime, NumberText::Format(Today()));
+    SetStringValue(CS::CheckDailyGiftTime, hr::FormatDecimal(Today()));
 
     ListSongScore.clear();
     UnlockedLevel.clear();
@@ -362,23 +364,24 @@ void PlayerData::SetIntValue(std::string_view key, int value) {
 void PlayerData::SetStringValue(std::string_view key, std::string_view value) {
     if (key != CS::PlayerLastTimeAddLive && key != CS::CheckDailyGiftTime)
         return;
-    auto time = NumberText::ParseDouble(value);
-    HR_CHECK_VOID(time, "PlayerData::SetStringValue: {} = '{}' is not a number; unchanged", key, value);
+    auto time = hr::ParseDouble(value);
+    HR_CHECK_VOID(time && std::isfinite(*time), "PlayerData::SetStringValue: {} = '{}' is not a number; unchanged", key,
+                  value);
     (key == CS::PlayerLastTimeAddLive ? LastTimeAddLive : CheckDailyGiftTime) = *time;
     Store().SetString(key, value);
 }
 
 double PlayerData::ReadTime(std::string_view key) const {
     std::string text = Store().GetString(key, "0");
-    auto time = NumberText::ParseDouble(text);
-    if (!time) {
+    auto time = hr::ParseDouble(text);
+    if (!time || !std::isfinite(*time)) {
         hr::Log::Warning("PlayerData: stored time {} = '{}' is not a number; read as 0", key, text);
         return 0;
     }
     return *time;
 }
 
-void PlayerData::WriteTime(std::string_view key, double value) { Store().SetString(key, NumberText::Format(value)); }
+void PlayerData::WriteTime(std::string_view key, double value) { Store().SetString(key, hr::FormatDecimal(value)); }
 
 bool PlayerData::ReadFlag(std::string_view key, bool fallback) const {
     return Store().GetInt(key, fallback ? 1 : 0) != 0;
@@ -476,8 +479,8 @@ int PlayerData::GetCurrRoad() const { return Store().GetInt(CS::CurrRoad, 1); }
 void PlayerData::LoadSoundConfig() {
     if (SuperpoweredSDK::Instance)
         SuperpoweredSDK::Instance->SetVolume(SuperpoweredSDK::Instance->songVolume);
-    if (SoundManager::Instance)
-        SoundManager::Instance->soundVolume = IsSoundOn ? 0.3f : 0.0f;
+    if (SoundManager::instance)
+        SoundManager::instance->soundVolume = IsSoundOn ? 0.3f : 0.0f;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -542,7 +545,7 @@ void PlayerData::ReceiveAchievement(int id) {
 
 void PlayerData::WriteSongScores() {
     Store().SetString(CS::SongScore, ListText::Write(std::span<const SongScore>(ListSongScore), [](const SongScore &s) {
-                          return ListText::JoinFields({s.Path, NumberText::Format(s.Percent), std::to_string(s.Star),
+                          return ListText::JoinFields({s.Path, hr::FormatDecimal(s.Percent), std::to_string(s.Star),
                                                        std::to_string(s.BestScore)});
                       }));
 }

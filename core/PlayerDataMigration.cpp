@@ -4,9 +4,9 @@
 #include "core/ConfigString.h"
 #include "core/GSetting.h"
 #include "core/ListText.h"
-#include "core/NumberText.h"
 #include "core/PlayerData.h"
 #include "platform/engine/Log.h"
+#include "platform/services/Numbers.h"
 #include "platform/services/Preferences.h"
 #include "songs/catalogue/SongItemData.h"
 
@@ -32,7 +32,7 @@ std::optional<std::string> PathOfLevel(int level, std::string_view what) {
 std::vector<SongScore> ScoresByPath(const std::vector<SongScore> &old) {
     std::vector<SongScore> out;
     for (const SongScore &s : old) {
-        std::optional<int> level = NumberText::ParseInt(s.Path);
+        auto level = hr::ParseInt(s.Path);
         if (!level) {
             out.push_back(s);
             continue;
@@ -53,7 +53,7 @@ void PlayerData::UpdateVersion(int version) {
         std::vector<std::string> paths;
         for (const std::string &item : UnlockedLevel) {
             std::optional<std::string> path = item;
-            if (std::optional<int> level = NumberText::ParseInt(item))
+            if (auto level = hr::ParseInt(item))
                 path = PathOfLevel(*level, "unlocked song");
             if (path && std::find(paths.begin(), paths.end(), *path) == paths.end())
                 paths.push_back(*path);
@@ -80,8 +80,8 @@ void PlayerData::UpdateVersion(int version) {
             level = stored;
         else if (!prefs.HasKey(CS::LastSongId))
             level = 0;
-        else
-            level = NumberText::ParseInt(prefs.GetString(CS::LastSongId, ""));
+        else if (auto parsed = hr::ParseInt(prefs.GetString(CS::LastSongId, "")))
+            level = *parsed;
         if (level) {
             if (auto path = PathOfLevel(*level, "last song"))
                 prefs.SetString(CS::LastSongId, *path);

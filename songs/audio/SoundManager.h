@@ -1,33 +1,42 @@
 #pragma once
-// The interface sounds. Only their volume and the record of what was asked to play exist yet;
-// the clips come with the music player.
+// The interface sounds by key (clicks, purchases, the death explosion, ...), played at the
+// interface volume on the next of four rotating channels of the AudioPlayer. Kept across scene
+// changes; a later instance destroys its own node.
+//
+// Interface sounds never touch the music player: a click on a paused game or on the results
+// leaves the song's position and state as they were.
 
-#include <cstdint>
-#include <vector>
+#include "platform/engine/Component.h"
+#include "songs/audio/SoundKey.h"
 
-enum class SoundKey : int32_t {
-    LOADING = 0,
-    WIN = 1,
-    BUY = 2,
-    CLICK = 3,
-    DIE = 4,
-    MISTERY_OPEN = 5,
-    POPUP_OPEN = 6,
-    STAR_COLLECT = 7,
-    CHALLENGE_COMPLETE = 8,
-};
+#include <array>
+#include <string_view>
 
-class SoundManager {
+class SoundManager : public hr::Component {
 public:
-    static SoundManager *Instance;
+    static SoundManager *instance;
+    static constexpr int kChannelCount = 4;
+    // The clip name of each key, in key order.
+    static constexpr std::array<std::string_view, 9> soundDict = {"loading",    "Bonus_Win",     "buy_sound",
+                                                                  "click",      "die-explosion", "mystery_open_2",
+                                                                  "popup_open", "star",          "MissionCompleted"};
 
-    float soundVolume = 1;
-    std::vector<SoundKey> played; // in order
-
-    static void Play(SoundKey key);
+    // Linear gain of the interface sounds; the profile's sound switch sets 0.3 (on) or 0 (off).
+    float soundVolume = 0.2f;
+    // The channel of the next sound, 0 to 3.
+    int channel = 0;
 
     SoundManager();
-    ~SoundManager();
-    SoundManager(const SoundManager &) = delete;
-    SoundManager &operator=(const SoundManager &) = delete;
+    ~SoundManager() override;
+
+    // The first manager keeps its node across scene changes and makes sure an AudioPlayer exists;
+    // a later one destroys its own node.
+    void Awake() override;
+    // Registers every clip with the AudioPlayer.
+    void Start() override;
+
+    // Plays the key's clip through the live manager (nothing without one).
+    static void Play(SoundKey key);
+    // Plays a clip by name when the profile's sound switch is on, and moves to the next channel.
+    void PlaySingleSound(std::string_view name);
 };

@@ -3,6 +3,8 @@
 #include "core/LocalizedText.h"
 #include "core/PlayerData.h"
 #include "core/TextResource.h"
+#include "platform/engine/Node.h"
+#include "platform/headless/HeadlessRunner.h"
 #include "songs/catalogue/FileDownloader.h"
 #include "tests/core/CoreFixture.h"
 
@@ -88,9 +90,11 @@ TEST_F(LocalizationTest, AnEmptyLanguageMeansTheProfilesLanguage) {
 }
 
 TEST_F(LocalizationTest, EveryReadTellsTheLabelsOnceAndADestroyedLabelIsNotCalled) {
+    HeadlessRunner run;
     LocalizationManager::GetDictionary(kTable, "English");
     std::vector<std::string> shown;
-    auto label = std::make_unique<LocalizedText>("HELLO", [&](const std::string &t) { shown.push_back(t); });
+    Node *node = run.engine().CreateNode("Title");
+    auto *label = node->AddComponent<LocalizedText>("HELLO", [&](const std::string &t) { shown.push_back(t); });
     EXPECT_EQ(label->text, "Hello") << "shown when created";
     LocalizationManager::GetDictionary(kTable, "French");
     EXPECT_EQ(label->text, "Bonjour");
@@ -100,10 +104,11 @@ TEST_F(LocalizationTest, EveryReadTellsTheLabelsOnceAndADestroyedLabelIsNotCalle
 
     int calls = 0;
     auto subscription = manager.SubscribeLanguageChange([&] { ++calls; });
-    label.reset();
+    node->Destroy();
+    run.Step();
     LocalizationManager::GetDictionary(kTable, "English");
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown.size(), 3u) << "the destroyed label is not called";
 }
 
 TEST_F(LocalizationTest, ASubscriptionMayOutliveItsManager) {
