@@ -493,8 +493,8 @@ int PlayerData::GetCurrRoad() const { return ReadInt(CS::CurrRoad, 1); }
 void PlayerData::LoadSoundConfig() {
     if (SuperpoweredSDK::Instance)
         SuperpoweredSDK::Instance->SetVolume(SuperpoweredSDK::Instance->songVolume);
-    if (SoundManager::Instance)
-        SoundManager::Instance->soundVolume = IsSoundOn ? 0.3f : 0.0f;
+    if (SoundManager::instance)
+        SoundManager::instance->soundVolume = IsSoundOn ? 0.3f : 0.0f;
 }
 
 // ---------------------------------------------------------------------------------------------

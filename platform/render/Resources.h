@@ -4,7 +4,9 @@
 // The cache itself is a ResourceCache (ResourceCache.h has the rules: shared handles that compare
 // by identity, null and one log line for a missing resource). It is a service: the app, or a test
 // fixture, installs one for the program with a Resources::Scope, and every load goes to it.
-// Without an installed cache a load is refused with an error line and gives null.
+// Without an installed cache a load is refused with an error line and gives null. A ServiceSet
+// installs a whole set of services at once (its resources pointer empty), so make the Scope after
+// the ServiceSet's Install().
 
 #include "platform/render/ResourceCache.h"
 #include "platform/services/Services.h"
