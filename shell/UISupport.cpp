@@ -40,6 +40,16 @@ void UISupport::LoadLevel(std::string_view sceneName) {
         Instance->loadedLevels.emplace_back(sceneName);
 }
 
+void UISupport::ShowNoticeMessage(std::string_view message) {
+    if (Instance)
+        Instance->notices.emplace_back(message);
+}
+
+void UISupport::LoadResourceDone() {
+    if (Instance)
+        ++Instance->loadResourceDoneCalls;
+}
+
 std::string UISupport::GetPersistentPath() {
     hr::Files *files = hr::Services::Get().files;
     return files ? files->DataFolder() + "/" : std::string("./");
