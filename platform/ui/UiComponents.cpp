@@ -38,8 +38,16 @@ E ReadEnum(PropertyReader &p, std::string_view key, E fallback,
             return value;
         known += (known.empty() ? "" : ", ") + std::string(name);
     }
-    p.Fail(fmt::format("\"{}\" must be one of {} (got '{}')", key, known, given));
+    p.Fail(fmt::format("'{}' must be one of {} ({})", key, known, p.Raw(key)->dump()));
     return fallback;
+}
+
+// A colour as [r, g, b] (opaque) or [r, g, b, a], as the render components read it.
+glm::vec4 ReadColor(PropertyReader &p, std::string_view key, glm::vec4 fallback) {
+    const nlohmann::json *value = p.Raw(key);
+    if (value && value->is_array() && value->size() == 3)
+        return glm::vec4(p.Vec3(key, glm::vec3(fallback)), 1.0f);
+    return p.Vec4(key, fallback);
 }
 
 void ReadRect(Node &node, PropertyReader &p) {
@@ -53,7 +61,7 @@ void ReadRect(Node &node, PropertyReader &p) {
     rect.SetPivot(pivot);
     if (p.Has("offsetMin") || p.Has("offsetMax")) {
         if (p.Has("sizeDelta") || p.Has("anchoredPosition"))
-            p.Fail("give \"offsetMin\"/\"offsetMax\" or \"sizeDelta\"/\"anchoredPosition\", not both");
+            p.Fail("give 'offsetMin'/'offsetMax' or 'sizeDelta'/'anchoredPosition', not both");
         // The corners from the anchors, worked out here: the node has no parent yet.
         const glm::vec2 low = p.Vec2("offsetMin", {0.0f, 0.0f});
         const glm::vec2 high = p.Vec2("offsetMax", {0.0f, 0.0f});
@@ -66,17 +74,27 @@ void ReadRect(Node &node, PropertyReader &p) {
 }
 
 void ReadGraphic(Graphic &g, PropertyReader &p) {
-    g.color = p.Vec4("color", g.color);
+    g.color = ReadColor(p, "color", g.color);
     g.raycastTarget = p.Bool("raycastTarget", g.raycastTarget);
 }
 
 void ReadImage(Image &image, PropertyReader &p) {
     ReadGraphic(image, p);
-    if (p.Has("atlas")) {
-        if (const std::shared_ptr<SpriteAtlas> atlas = Resources::Load<SpriteAtlas>(p.String("atlas")))
-            image.sprite = atlas->GetSprite(p.String("sprite"));
-    } else if (p.Has("sprite")) {
-        image.sprite = Resources::Load<Sprite>(p.String("sprite"));
+    // The same two forms as a sprite renderer's: a texture's path, or a sprite of an atlas.
+    if (const nlohmann::json *sprite = p.Raw("sprite")) {
+        if (sprite->is_string()) {
+            image.sprite = Resources::Load<Sprite>(sprite->get<std::string>());
+        } else if (sprite->is_object()) {
+            PropertyReader ref(*sprite);
+            const std::string atlasPath = ref.String("atlas");
+            const std::string name = ref.String("name");
+            if (atlasPath.empty() || name.empty())
+                p.Fail(fmt::format("'sprite': a sprite of an atlas needs 'atlas' and 'name' ({})", sprite->dump()));
+            else if (const std::shared_ptr<SpriteAtlas> atlas = Resources::Load<SpriteAtlas>(atlasPath))
+                image.sprite = atlas->GetSprite(name);
+        } else {
+            p.Fail(fmt::format("'sprite' must be a path or {{\"atlas\", \"name\"}} ({})", sprite->dump()));
+        }
     }
     image.type =
         ReadEnum(p, "imageType", image.type,
@@ -118,9 +136,9 @@ void ReadText(Text &text, PropertyReader &p) {
 
 void ReadButton(Button &button, PropertyReader &p) {
     button.interactable = p.Bool("interactable", button.interactable);
-    button.normalColor = p.Vec4("normalColor", button.normalColor);
-    button.pressedColor = p.Vec4("pressedColor", button.pressedColor);
-    button.disabledColor = p.Vec4("disabledColor", button.disabledColor);
+    button.normalColor = ReadColor(p, "normalColor", button.normalColor);
+    button.pressedColor = ReadColor(p, "pressedColor", button.pressedColor);
+    button.disabledColor = ReadColor(p, "disabledColor", button.disabledColor);
 }
 
 void ReadScrollView(ScrollView &scroll, PropertyReader &p) {

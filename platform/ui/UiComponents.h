@@ -16,8 +16,8 @@
 // Components (every key optional; names as in the headers):
 //     { "type": "Canvas", "sortOrder": 2, "overrideSorting": false, "renderMode": "Overlay" | "Camera" }
 //     { "type": "Image", "color": [1, 1, 1, 1], "raycastTarget": true,
-//       "atlas": "Atlases/UI", "sprite": "btn_bg_6",      a sprite of an atlas, or
-//       "sprite": "Textures/UI/avatar_holder",             a whole texture as a sprite
+//       "sprite": { "atlas": "Atlases/UI", "name": "btn_bg_6" }   a sprite of an atlas, or
+//       "sprite": "Textures/UI/avatar_holder",                    a whole texture as a sprite
 //       "imageType": "Simple" | "Sliced" | "Filled", "fillMethod": "Horizontal" | "Vertical" | "Radial360",
 //       "fillOrigin": 0, "fillClockwise": true, "fillAmount": 1, "preserveAspect": false }
 //     { "type": "Text", "text": "OK", "color": [...], "raycastTarget": true, "fontSize": 40,
@@ -32,7 +32,9 @@
 //     { "type": "GridLayout", "cellSize": [200, 200], "spacing": [10, 10],
 //       "padding": [left, right, top, bottom], "columns": 3, "childAlignment": "UpperCenter" }
 //     { "type": "SafeArea" }, { "type": "UiEventSystem", "dragThreshold": 10 }
-// A value of the wrong shape, or a name outside its list, is reported with the template and the
+// Colours are [r, g, b] (opaque) or [r, g, b, a]; sprites and colours are written as for the
+// render components (RenderComponents.h). A value of the wrong shape, or a name outside its list,
+// is reported with the template and the
 // node, and the default is kept. A sprite that cannot be loaded leaves the image without one
 // (the resource cache logs it).
 

@@ -41,14 +41,14 @@ constexpr const char *kNotice = R"({
   "children": [
     { "name": "Window",
       "rect": { "anchors": [0.5, 1], "pivot": [0.5, 1], "sizeDelta": [800, 500], "anchoredPosition": [0, -200] },
-      "components": [ { "type": "Image", "atlas": "Atlases/UI", "sprite": "panel", "imageType": "Sliced" } ],
+      "components": [ { "type": "Image", "sprite": { "atlas": "Atlases/UI", "name": "panel" }, "imageType": "Sliced" } ],
       "children": [
         { "name": "2.Message", "rect": { "sizeDelta": [400, 100], "anchoredPosition": [0, 50] },
-          "components": [ { "type": "Text", "text": "Not enough gold", "bestFit": true, "bestFitMinSize": 10,
+          "components": [ { "type": "Text", "text": "Not enough gold", "color": [1, 0.5, 0], "bestFit": true, "bestFitMinSize": 10,
                             "bestFitMaxSize": 80, "alignment": "MiddleCentre" } ] },
         { "name": "0.BtnClose",
           "rect": { "anchors": [1, 1], "pivot": [1, 1], "sizeDelta": [100, 100], "anchoredPosition": [-10, -10] },
-          "components": [ { "type": "Image", "atlas": "Atlases/UI", "sprite": "btn_close" },
+          "components": [ { "type": "Image", "sprite": { "atlas": "Atlases/UI", "name": "btn_close" } },
                           { "type": "Button", "pressedColor": [0.5, 0.5, 0.5, 1] } ] },
         { "name": "List",
           "rect": { "anchors": [0.5, 0], "pivot": [0.5, 0], "sizeDelta": [700, 200], "anchoredPosition": [0, 20] },
@@ -87,9 +87,9 @@ TEST(UiComponents, APopupTemplateBuildsLaysOutAndClicks) {
     Node *popup = run.engine().Instantiate("Prefabs/Popup/NoticeMessage", root->Find("PopupUI"));
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(log.Contains("TemplateLibrary: template 'Prefabs/Popup/NoticeMessage': node "
-                             "'NoticeMessage/Window/2.Message': component 'Text': \"alignment\" must be one of "
+                             "'NoticeMessage/Window/2.Message': component 'Text': 'alignment' must be one of "
                              "UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, "
-                             "LowerCenter, LowerRight (got 'MiddleCentre')",
+                             "LowerCenter, LowerRight (\"MiddleCentre\")",
                              LogLevel::Error));
     run.Step();
 
@@ -104,8 +104,9 @@ TEST(UiComponents, APopupTemplateBuildsLaysOutAndClicks) {
     // Components with their properties, and the parts found by path.
     Text *message = ui.Find("Window/2.Message")->GetComponent<Text>();
     EXPECT_EQ(message->text, "Not enough gold");
-    EXPECT_EQ(message->ShownFontSize(), 53);             // one line: 15 code points x 0.5 x 53 <= 400
-    EXPECT_EQ(message->alignment, Alignment::UpperLeft); // the misspelt name kept the default
+    EXPECT_EQ(message->ShownFontSize(), 53);                      // one line: 15 code points x 0.5 x 53 <= 400
+    EXPECT_EQ(message->alignment, Alignment::UpperLeft);          // the misspelt name kept the default
+    EXPECT_EQ(message->color, glm::vec4(1.0f, 0.5f, 0.0f, 1.0f)); // three numbers: opaque
     Image *window = ui.Find("NoticeMessage/Window")->GetComponent<Image>();
     ASSERT_NE(window->sprite, nullptr);
     EXPECT_EQ(window->sprite->name, "panel");
