@@ -5,8 +5,8 @@
 // by identity, null and one log line for a missing resource). It is a service: the app, or a test
 // fixture, installs one for the program with a Resources::Scope, and every load goes to it.
 // Without an installed cache a load is refused with an error line and gives null. A ServiceSet
-// installs a whole set of services at once (its resources pointer empty), so make the Scope after
-// the ServiceSet's Install().
+// owns a cache for its assets folder and installs it with the rest of its services; a Scope made
+// after the ServiceSet's Install() replaces it for the Scope's lifetime.
 
 #include "platform/render/ResourceCache.h"
 #include "platform/services/Services.h"
