@@ -7,6 +7,12 @@
 #include "core/RemoteCfg.h"
 #include "core/ShopData.h"
 #include "platform/engine/BehaviourRegistry.h"
+#include "songs/SongController.h"
+#include "songs/audio/AudioPlayer.h"
+#include "songs/audio/SoundManager.h"
+#include "songs/audio/SuperpoweredSDK.h"
+#include "songs/catalogue/FileDownloader.h"
+#include "songs/catalogue/SongItemData.h"
 
 void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     // Player data and services.
@@ -16,4 +22,12 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<AchievementData>("AchievementData");
     registry.Register<ShopData>("ShopData");
     registry.Register<PlayerData>("PlayerData");
+
+    // Songs and audio.
+    registry.Register<SuperpoweredSDK>("SuperpoweredSDK");
+    registry.Register<SoundManager>("SoundManager");
+    registry.Register<AudioPlayer>("AudioPlayer");
+    registry.Register<SongItemData>("SongItemData");
+    registry.Register<FileDownloader>("FileDownloader");
+    registry.Register<SongController>("SongController");
 }
