@@ -54,8 +54,3 @@ void SoundManager::PlaySingleSound(std::string_view name) {
     AudioPlayer::Play(channel, name, soundVolume, false);
     channel = (channel + 1) % kChannelCount;
 }
-
-void SoundManager::Play(SoundKey key) {
-    if (Instance)
-        Instance->played.push_back(key);
-}
