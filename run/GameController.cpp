@@ -93,7 +93,6 @@ GameController::~GameController() {
 void GameController::Awake() {
     GrantFirstBall();
     SetBallColors();
-    FindParts();
 }
 
 void GameController::FindParts() {
@@ -128,6 +127,7 @@ void GameController::FindParts() {
 }
 
 void GameController::Start() {
+    FindParts();
     hr::Engine &engine = hr::Engine::Get();
     engine.SetTargetFrameRate(60);
     hr::Resources::UnloadUnusedAssets();
