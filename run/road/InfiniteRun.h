@@ -34,12 +34,12 @@ public:
     static constexpr std::string_view kBallExploreTemplate = "Prefabs/Road/BallExplore";
     static constexpr float initPosition = 50; // road distance of song time 0
 
-    float speedDefault = 40;  // runner's base speed, road units per second
-    float speedIncrease = 0;  // tempo gain per endless round (remote EndlessSpeedIncrease)
-    int currSpeedStep = 0;    // endless rounds started
-    float positionTimer = 0;  // the run clock, seconds
-    float currPosition = 50;  // the clock's road distance
-    float endPosition = 0;    // road distance of the song's last note group
+    float speedDefault = 40; // runner's base speed, road units per second
+    float speedIncrease = 0; // tempo gain per endless round (remote EndlessSpeedIncrease)
+    int currSpeedStep = 0;   // endless rounds started
+    float positionTimer = 0; // the run clock, seconds
+    float currPosition = 50; // the clock's road distance
+    float endPosition = 0;   // road distance of the song's last note group
     std::vector<SplineSetting> ListSplineSettings;
     RunnerController *Controller = nullptr; // the child "Runner"
     hr::Node *obstascleParent = nullptr;    // the child "Obstascle"

@@ -78,7 +78,6 @@ TEST(UiComponents, APopupTemplateBuildsLaysOutAndClicks) {
         .write(reinterpret_cast<const char *>(kWhitePng), sizeof kWhitePng);
     HeadlessRunner run(HeadlessOptions{.assetsFolder = assets.Path()});
     Resources::Scope resources(assets.Path());
-    RegisterUiComponents(run.engine().Behaviours());
     UiDriver ui(run.engine(), [&] { run.Step(); });
 
     Node *root = run.engine().Instantiate("Prefabs/Ui/Root");
