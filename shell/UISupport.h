@@ -30,6 +30,10 @@ public:
     std::vector<Special> receiveSpecials;
     std::vector<std::optional<Achievement>> achievementNotices;
     std::vector<std::string> loadedLevels;
+    std::vector<std::string> notices;
+    std::vector<std::string> popups;
+    int loadLevelDoneCalls = 0;
+    int loadResourceDoneCalls = 0;
 
     UISupport();
     ~UISupport();
@@ -45,6 +49,18 @@ public:
     static void ShowAchievementNotice(const std::optional<Achievement> &achievement);
     // Changes scene behind the loading cover ("1.Home" or "2.Game").
     static void LoadLevel(std::string_view sceneName);
+    // The notice popup with a given text.
+    static void ShowNoticeMessage(std::string_view message);
+    // The selected song's files are in place: the change to the game scene goes on.
+    static void LoadResourceDone();
     // The data folder followed by "/".
     [[nodiscard]] static std::string GetPersistentPath();
+
+    // The popup "name" (after `delay` seconds; only 0 is used yet), made and initialised at once
+    // for the run's popups "ContinuePlay" and "NoteEventTry"; every name is recorded.
+    static void ShowPopup(std::string_view name, float delay);
+    // The new scene is ready: the cover may go.
+    static void LoadLevelDone();
+    // True with a chance of `percent` in 100: a uniform integer 0..99 below it.
+    [[nodiscard]] static bool RandomByPercent(int percent);
 };

@@ -49,7 +49,7 @@ struct RenderFrame {
 struct RenderQuery {
     glm::vec2 screenPixels{1080.0f, 1920.0f};
     // Adds the canvases to draw, in order (the UI layer's hook); may be empty.
-    std::function<void(Engine &, std::vector<Component *> &)> collectCanvases;
+    std::function<void(Engine &, std::vector<Component *> &)> collectCanvases = nullptr;
 };
 
 class RenderWorld {

@@ -21,8 +21,11 @@ void TrailRenderer::LateUpdate(float dt) {
     if (!emitting || time <= 0)
         return;
     const glm::vec3 here = node().Position();
-    if (points_.empty() || glm::distance(points_.back().position, here) >= minVertexDistance)
+    if (!hasRecorded_ || glm::distance(lastRecorded_, here) >= minVertexDistance) {
         points_.push_back(Point{here, 0.0f});
+        lastRecorded_ = here;
+        hasRecorded_ = true;
+    }
 }
 
 } // namespace hr

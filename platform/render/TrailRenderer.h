@@ -38,7 +38,10 @@ public:
     const std::vector<Point> &Points() const { return points_; }
     int PositionCount() const { return static_cast<int>(points_.size()); }
     // Drops every point; the next frame starts a fresh trail from where the node is.
-    void Clear() { points_.clear(); }
+    void Clear() {
+        points_.clear();
+        hasRecorded_ = false;
+    }
 
     // Width and colour at `along` 0..1 of the trail's life (0 new, 1 about to expire).
     float WidthAt(float along) const;
@@ -49,6 +52,10 @@ public:
 
 private:
     std::vector<Point> points_;
+    // Where the last point was recorded, kept after it expires: a node standing still leaves
+    // no new points.
+    glm::vec3 lastRecorded_{0.0f};
+    bool hasRecorded_ = false;
 };
 
 } // namespace hr

@@ -21,6 +21,8 @@ class Notifications;
 class Purchases;
 class AnalyticsSink;
 class ResourceCache;
+class Screen;
+class TextMetrics;
 
 struct Services {
     Preferences *preferences = nullptr;
@@ -38,6 +40,8 @@ struct Services {
     Purchases *purchases = nullptr;
     AnalyticsSink *analytics = nullptr;
     ResourceCache *resources = nullptr; // packed textures, materials, atlases, ... (platform/render)
+    Screen *screen = nullptr;           // platform/ui/Screen.h; null: a 1080 x 1920 screen
+    TextMetrics *textMetrics = nullptr; // platform/ui/TextMetrics.h; null: the headless metrics
 
     // The installed set; every pointer is null until an owner installs one.
     static Services &Get();

@@ -3,10 +3,9 @@
 #include "core/AnalyticHelper.h"
 #include "core/GSetting.h"
 #include "core/PlayerData.h"
+#include "platform/services/Json.h"
 #include "shell/UISupport.h"
 #include "tests/core/CoreFixture.h"
-
-#include <nlohmann/json.hpp>
 
 namespace hr::test {
 namespace {
@@ -35,9 +34,9 @@ TEST_F(AchievementDataTest, CountersAreKeptInTheirStoredOrder) {
     ASSERT_EQ(all.size(), 27u);
     EXPECT_EQ(all[19].first, AchievementType::SONG_START);
     EXPECT_EQ(all[20].first, AchievementType::SONG_END);
-    nlohmann::json json = nlohmann::json::parse(game.achievements.ToJson());
+    hr::Json json = hr::Json::parse(game.achievements.ToJson());
     ASSERT_EQ(json.size(), 27u);
-    EXPECT_EQ(json[19], (nlohmann::json{{"type", "SONG_START"}, {"value", "0"}}));
+    EXPECT_EQ(json[19], (hr::Json{{"type", "SONG_START"}, {"value", "0"}}));
     for (const auto &e : json)
         EXPECT_EQ(e["value"], "0");
 }
@@ -128,6 +127,7 @@ TEST_F(AchievementDataTest, CountersLoadFromTheirPreferencesAndIgnoreWrongTypes)
     EXPECT_EQ(AchievementData::GetInt(AchievementType::PLAY_COUNT), 0);
     EXPECT_EQ(AchievementData::GetInt(AchievementType::REVIVE), 0);
     EXPECT_EQ(AchievementData::GetInt(AchievementType::SHARE_SONG), 0);
+    EXPECT_TRUE(log.Contains("achi-PLAY_COUNT is not an integer", LogLevel::Warning));
     game.achievements.InitSave();
     EXPECT_EQ(prefs->GetInt("achi-NOTE_EVENT_EARN", -1), 0);
     EXPECT_EQ(prefs->GetInt("achi-PLAY_COUNT", -1), 0) << "the wrong-typed value is replaced";

@@ -85,6 +85,8 @@ TEST_F(CatalogueTest, AnUnusableCachedFileIsReplacedByTheBuiltInOne) {
          "row has 5 fields"},
         {"a currency in the wrong case", "Id,Name,EarnType,Earn,PriceType,Price,ShopType\n1,A,gold,1,NONE,0,BALL\n",
          "EarnType 'gold' is not a Currency"},
+        {"a price that is no finite number",
+         "Id,Name,EarnType,Earn,PriceType,Price,ShopType\n1,A,BALL,1,GOLD,inf,BALL\n", "Price 'inf' is not a number"},
         {"an empty file", "", "holds no catalogue row"},
         {"the header alone", "Id,Name,EarnType,Earn,PriceType,Price,ShopType\n", "holds no catalogue row"},
         {"an empty second line", "Id,Name,EarnType,Earn,PriceType,Price,ShopType\n\n1,A,BALL,1,NONE,0,BALL\n",

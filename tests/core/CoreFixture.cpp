@@ -46,12 +46,17 @@ void CoreFixture::Install() {
     Services set;
     set.preferences = prefs.get();
     set.files = files.get();
-    set.clock = &clock;
+    set.clock = clockInUse_ ? clockInUse_ : &clock;
     set.random = &random;
     set.remoteConfigFetch = fetch.get();
     Services old = Services::Install(set);
     if (!previous_.files && !previous_.preferences)
         previous_ = old;
+}
+
+void CoreFixture::UseClock(Clock &external) {
+    clockInUse_ = &external;
+    Install();
 }
 
 void CoreFixture::UseAssets(const std::map<std::string, std::string> &assetFiles) {

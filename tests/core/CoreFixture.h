@@ -66,6 +66,8 @@ protected:
     // Stands the clock at a local date and time.
     void SetLocal(int year, int month, int day, int hour = 12, int minute = 0, int second = 0);
     [[nodiscard]] double LocalNow() const { return clock.NowLocalSeconds(); }
+    // Reads time from `external` (a headless runner's clock, which moves with its frames).
+    void UseClock(Clock &external);
     // Builds the launch scene's services (once).
     GameServices &Game();
     std::string DataFile(const std::string &name) const { return files->DataPath(name); }
@@ -82,6 +84,7 @@ protected:
 
 private:
     void Install();
+    Clock *clockInUse_ = nullptr;
     Services previous_;
     int assetSets_ = 0;
     std::unique_ptr<GameServices> game_;

@@ -94,7 +94,10 @@ TEST_F(PlayerDataTest, ADamagedMarkerNeverWipesTheProfile) {
         EXPECT_FALSE(GSetting::IsFirstPlay) << "no new profile";
         EXPECT_EQ(profile.Gold, 777);
         EXPECT_EQ(prefs->GetInt("PlayerGold", 0), 777);
-        EXPECT_EQ(profile.UnlockedLevel, (std::vector<std::string>{"a.mp3", "b.mp3"}));
+        // The stored unlocks come first; the load may add the catalogue's free songs after them.
+        ASSERT_GE(profile.UnlockedLevel.size(), 2u);
+        EXPECT_EQ(profile.UnlockedLevel[0], "a.mp3");
+        EXPECT_EQ(profile.UnlockedLevel[1], "b.mp3");
         if (std::string(c.what) != "marker lost") {
             EXPECT_TRUE(log.Contains("does not hold an integer", LogLevel::Error));
         }
@@ -183,6 +186,7 @@ TEST_F(PlayerDataTest, StoredValuesThatDoNotReadGiveDefaultsAndKeepTheRest) {
     EXPECT_TRUE(profile.IsSoundOn);
     EXPECT_DOUBLE_EQ(profile.LastTimeAddLive, 0);
     EXPECT_DOUBLE_EQ(profile.Infinite24hLive, 0);
+    EXPECT_DOUBLE_EQ(profile.TimeResetFreeGold, 0);
     EXPECT_EQ(profile.UnlockedBall, (std::vector<int>{1, 3}));
     ASSERT_EQ(profile.ListSongScore.size(), 1u);
     EXPECT_EQ(profile.ListSongScore[0].Path, "a.mp3");
@@ -192,6 +196,9 @@ TEST_F(PlayerDataTest, StoredValuesThatDoNotReadGiveDefaultsAndKeepTheRest) {
     EXPECT_TRUE(log.Contains("'yesterday' is not a number", LogLevel::Warning));
     EXPECT_TRUE(log.Contains("item 'two' cannot be read", LogLevel::Warning));
     EXPECT_TRUE(log.Contains("stored language 42", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("stored PlayerGold is not an integer", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("stored SoundOn is not an integer", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("stored Infinite24hLive is not a text", LogLevel::Warning));
 }
 
 TEST_F(PlayerDataTest, NegativeBalancesFoundAtLoadBecomeZero) {
@@ -335,12 +342,12 @@ TEST_F(PlayerDataTest, SwitchesWithSideEffects) {
     EXPECT_EQ(game.prefabs.sprBallF[0], "Textures/BallSprite/ball_0_0_f") << "no ball 0: ball 1's looks";
     profile.SetMusicOn(false);
     profile.LoadSoundConfig();
-    EXPECT_FLOAT_EQ(game.music.volume, 0);
+    EXPECT_FLOAT_EQ(game.music.GetVolume(), 0);
     EXPECT_FLOAT_EQ(game.sounds.soundVolume, 0.3f);
     profile.SetMusicOn(true);
     profile.SetSoundOn(false);
     profile.LoadSoundConfig();
-    EXPECT_FLOAT_EQ(game.music.volume, 1);
+    EXPECT_FLOAT_EQ(game.music.GetVolume(), 1);
     EXPECT_FLOAT_EQ(game.sounds.soundVolume, 0);
 }
 

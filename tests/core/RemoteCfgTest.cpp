@@ -2,6 +2,7 @@
 
 #include "core/Configuration.h"
 #include "core/TextResource.h"
+#include "platform/services/Json.h"
 #include "tests/core/CoreFixture.h"
 
 #include <variant>
@@ -167,9 +168,9 @@ TEST_F(RemoteCfgTest, EveryKeyHasItsBuiltInTypeAndValue) {
         } else if (const float *f = std::get_if<float>(&c.value)) {
             EXPECT_FLOAT_EQ(RemoteCfg::GetFloat(c.key), *f);
         } else if (c.key == RemoteKey::SongPath) {
-            nlohmann::json mirrors = RemoteCfg::GetJson(c.key);
+            hr::Json mirrors = RemoteCfg::GetJson(c.key);
             std::string base = RemoteCfg::BaseAddress() + "Qir/Anime/";
-            EXPECT_EQ(mirrors, (nlohmann::json{{"1", base}, {"2", base}, {"3", base}}));
+            EXPECT_EQ(mirrors, (hr::Json{{"1", base}, {"2", base}, {"3", base}}));
         } else {
             EXPECT_EQ(RemoteCfg::GetString(c.key), Expand(std::get<std::string>(c.value)));
         }
@@ -183,7 +184,7 @@ TEST_F(RemoteCfgTest, BuiltInDocumentsAreJson) {
     for (RemoteKey key : {RemoteKey::SongConfig, RemoteKey::NoteEvent, RemoteKey::SongEvent,
                           RemoteKey::ChallengeReward3, RemoteKey::GlobalSales, RemoteKey::SpecialOffers}) {
         SCOPED_TRACE(std::string(RemoteKeyName(key)));
-        nlohmann::json node = RemoteCfg::GetJson(key);
+        hr::Json node = RemoteCfg::GetJson(key);
         EXPECT_FALSE(node.is_null());
     }
     EXPECT_EQ(RemoteCfg::GetJson(RemoteKey::NoteEvent).size(), 3u) << "the music event has three steps";
@@ -223,6 +224,8 @@ TEST_F(RemoteCfgTest, PreferenceOverridesCountOnlyWithTheKeysOwnType) {
     EXPECT_EQ(RemoteCfg::GetString(RemoteKey::Continues), "1|2");
     EXPECT_EQ(RemoteCfg::GetInt(RemoteKey::ActiveDiamond), 2);
     EXPECT_FALSE(RemoteCfg::GetBool(RemoteKey::ActiveDiamond));
+    EXPECT_TRUE(log.Contains("override rc_InitGold is not an integer; ignored", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("override rc_LastVersion is not a text; ignored", LogLevel::Warning));
 }
 
 TEST_F(RemoteCfgTest, MergeSkipsWhatDoesNotParseAndKeepsTheRest) {
@@ -236,6 +239,7 @@ TEST_F(RemoteCfgTest, MergeSkipsWhatDoesNotParseAndKeepsTheRest) {
             {"InitGold", "12.5"}, // not an integer
             {"NewSongConfigPath", "https://example.invalid/songs.csv"},
             {"FingerSpeed", "31"},
+            {"CameraPosX", "nan"}, // a float, but no number a camera can stand at
         },
         "");
     EXPECT_EQ(taken, 4);

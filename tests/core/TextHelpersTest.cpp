@@ -1,12 +1,12 @@
 // The small text readers the profile and the catalogues share: list texts, the quoted CSV of the
-// localization table, numbers and dates.
+// localization table and dates.
 
 #include "core/CsvReader.h"
 #include "core/DateText.h"
 #include "core/ListText.h"
-#include "core/NumberText.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "platform/services/Numbers.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -29,9 +29,10 @@ TEST(ListText, ItemsAndFieldsRoundTripWithoutATrailingSeparator) {
 TEST(ListText, ADamagedItemIsSkippedAndTheRestLoads) {
     LogCapture log;
     auto parse = [](std::span<const std::string_view> f) -> std::optional<int> {
-        if (f.size() != 1)
-            return std::nullopt;
-        return NumberText::ParseInt(f[0]);
+        if (f.size() == 1)
+            if (auto id = ParseInt(f[0]))
+                return *id;
+        return std::nullopt;
     };
     struct Case {
         const char *text;
@@ -87,35 +88,6 @@ TEST(CsvReader, LinesEndAtLineFeedsAndDropTheirCarriageReturn) {
     EXPECT_TRUE(rows[2].empty()) << "an empty line has no cells";
     EXPECT_EQ(rows[3], (CsvReader::Row{"B", "z"}));
     EXPECT_TRUE(CsvReader::Split("").empty());
-}
-
-TEST(NumberText, ParsesWholeTextsOnly) {
-    EXPECT_EQ(NumberText::ParseInt("42"), 42);
-    EXPECT_EQ(NumberText::ParseInt(" -7 "), -7);
-    EXPECT_EQ(NumberText::ParseInt("+3"), 3);
-    for (const char *bad : {"", "x", "4x", "1.5", "99999999999", "--1"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_EQ(NumberText::ParseInt(bad), std::nullopt);
-    }
-    EXPECT_EQ(NumberText::ParseFloat("0.99"), 0.99f);
-    EXPECT_EQ(NumberText::ParseFloat("3e2"), 300.0f);
-    for (const char *bad : {"", "abc", "1,5", "nan", "inf", "1.5.2"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_EQ(NumberText::ParseFloat(bad), std::nullopt);
-    }
-    EXPECT_EQ(NumberText::ParseDouble("1800000000.25"), 1800000000.25);
-}
-
-TEST(NumberText, FormatsTheShortestTextThatReadsBack) {
-    EXPECT_EQ(NumberText::Format(100.0f), "100");
-    EXPECT_EQ(NumberText::Format(0.99f), "0.99");
-    EXPECT_EQ(NumberText::Format(1000000.0f), "1000000");
-    EXPECT_EQ(NumberText::Format(-2.5f), "-2.5");
-    EXPECT_EQ(NumberText::Format(1800000000.5), "1800000000.5");
-    for (double t : {0.0, 1.0 / 3.0, 1773151200.123456, 86400.0 * 365 * 80}) {
-        SCOPED_TRACE(t);
-        EXPECT_EQ(NumberText::ParseDouble(NumberText::Format(t)), t);
-    }
 }
 
 TEST(DateText, IsoTextsAreReadAsWrittenWithoutTheirOffset) {
