@@ -8,6 +8,7 @@ class ContinuePlay : public hr::Component {
 public:
     static inline ContinuePlay *instance = nullptr;
     int initCalls = 0;
+    int adsDoneCalls = 0;
 
     ContinuePlay() {
         if (!instance)
@@ -18,4 +19,6 @@ public:
             instance = nullptr;
     }
     void Init() { ++initCalls; }
+    // The revive advert has paid.
+    void OnAdsDone() { ++adsDoneCalls; }
 };

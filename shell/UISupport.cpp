@@ -1,5 +1,6 @@
 #include "shell/UISupport.h"
 
+#include "core/GameTime.h"
 #include "platform/services/Files.h"
 #include "platform/services/Services.h"
 
@@ -48,6 +49,17 @@ void UISupport::ShowNoticeMessage(std::string_view message) {
 void UISupport::LoadResourceDone() {
     if (Instance)
         ++Instance->loadResourceDoneCalls;
+}
+
+void UISupport::OnPayFinish(const ShopItem &itemInfor) {
+    if (Instance)
+        Instance->paidItems.push_back(itemInfor);
+}
+
+void UISupport::HideOverlay() {
+    if (Instance)
+        ++Instance->hideOverlayCalls;
+    GameTime::ContinueTimer();
 }
 
 std::string UISupport::GetPersistentPath() {
