@@ -27,6 +27,8 @@ public:
     static void Song_Start(const Song &song);
     static void Song_End(const Song &song);
     static void MusicEventUnlockEventSong(std::string_view songName);
+    // In the first game, when the run passes the end of the first road segment.
+    static void Tutorial_Finish();
 
 private:
     static void Record(std::string_view name, std::string_view subject);

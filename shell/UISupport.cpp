@@ -35,6 +35,11 @@ void UISupport::ShowAchievementNotice(const std::optional<Achievement> &achievem
         Instance->achievementNotices.push_back(achievement);
 }
 
+void UISupport::ShowNoticeMessage(std::string_view message) {
+    if (Instance)
+        Instance->noticeMessages.emplace_back(message);
+}
+
 void UISupport::LoadLevel(std::string_view sceneName) {
     if (Instance)
         Instance->loadedLevels.emplace_back(sceneName);

@@ -30,6 +30,7 @@ public:
     std::vector<Special> receiveSpecials;
     std::vector<std::optional<Achievement>> achievementNotices;
     std::vector<std::string> loadedLevels;
+    std::vector<std::string> noticeMessages;
 
     UISupport();
     ~UISupport();
@@ -43,6 +44,8 @@ public:
     static void ShowReceiveSpecial(Currency type, int id);
     // The achievement notice: one achievement, or none for "several achievements".
     static void ShowAchievementNotice(const std::optional<Achievement> &achievement);
+    // The notice popup with a given text.
+    static void ShowNoticeMessage(std::string_view message);
     // Changes scene behind the loading cover ("1.Home" or "2.Game").
     static void LoadLevel(std::string_view sceneName);
     // The data folder followed by "/".

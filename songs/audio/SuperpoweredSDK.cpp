@@ -2,6 +2,12 @@
 
 #include "core/PlayerData.h"
 
+#include <algorithm>
+
+namespace {
+constexpr float kMaxSpeed = 3.0f;
+}
+
 SuperpoweredSDK *SuperpoweredSDK::Instance = nullptr;
 
 SuperpoweredSDK::SuperpoweredSDK() {
@@ -19,4 +25,14 @@ void SuperpoweredSDK::SetVolume(float value) {
     volume = musicOff ? 0.0f : value;
 }
 
-void SuperpoweredSDK::SmoothStop(float /*seconds*/) { ++smoothStopCalls; }
+void SuperpoweredSDK::SmoothStop(float seconds) {
+    ++smoothStopCalls;
+    smoothStopSeconds.push_back(seconds);
+}
+
+void SuperpoweredSDK::SetSpeed(float value) { speed = std::min(value, kMaxSpeed); }
+
+void SuperpoweredSDK::SetPosition(float seconds, bool andStop) {
+    position = seconds;
+    isPaused = andStop;
+}

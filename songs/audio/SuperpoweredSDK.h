@@ -1,6 +1,9 @@
 #pragma once
-// The music player. Only the volume exists yet: it stays 0 while music is switched off in the
-// profile. Playback, fades, seeking and tempo come with the music player.
+// The music player. Only the volume, the tempo and the position exist yet: the volume stays 0
+// while music is switched off in the profile, the tempo is capped at 3, and the position is what
+// was last set. Playback, fades and decoding come with the music player.
+
+#include <vector>
 
 class SuperpoweredSDK {
 public:
@@ -20,4 +23,15 @@ public:
     // Fades the music out over `seconds`; recorded until the player exists.
     void SmoothStop(float seconds);
     int smoothStopCalls = 0;
+    std::vector<float> smoothStopSeconds;
+
+    // Playback speed (tempo), at most 3.
+    void SetSpeed(float value);
+    [[nodiscard]] float GetSpeed() const { return speed; }
+    float speed = 1;
+    // Playback time in seconds; andStop pauses there, otherwise it plays on from there.
+    void SetPosition(float seconds, bool andStop);
+    [[nodiscard]] float GetPosition() const { return position; }
+    float position = 0;
+    bool isPaused = true;
 };

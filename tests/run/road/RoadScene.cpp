@@ -1,0 +1,84 @@
+#include "tests/run/road/RoadScene.h"
+
+#include "core/GSetting.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Node.h"
+#include "platform/services/Files.h"
+#include "shell/GameBehaviours.h"
+
+#include <gtest/gtest.h>
+
+std::vector<NoteData> Notes(std::initializer_list<NoteGroup> groups) {
+    std::vector<NoteData> notes;
+    for (const NoteGroup &g : groups) {
+        for (int index : g.indices) {
+            NoteData n;
+            n.timeAppear = g.time;
+            n.stringIndex = index;
+            n.nodeID = 72 + index;
+            n.noteOrder = static_cast<int32_t>(notes.size());
+            notes.push_back(n);
+        }
+    }
+    return notes;
+}
+
+namespace {
+hr::HeadlessOptions Options(uint64_t seed) {
+    hr::HeadlessOptions o;
+    o.assetsFolder = hr::Files::DefaultAssetsFolder();
+    o.seed = seed;
+    return o;
+}
+} // namespace
+
+RoadScene::RoadScene(uint64_t seed)
+    : run(Options(seed)), services({.dataFolder = data.Path(),
+                                    .assetsFolder = hr::Files::DefaultAssetsFolder(),
+                                    .clock = &run.clock(),
+                                    .random = &run.random(),
+                                    .memoryPreferences = true}) {
+    services.Install();
+    services.AttachTo(run.engine());
+    GSetting::Init();
+    GSetting::IsDisableEndlessMode = false;
+    GSetting::IsActiveSplineRemote = false;
+    GSetting::IsActiveCgRecord = false;
+    GSetting::isEventNote = false;
+    GSetting::ListSong.clear();
+    GSetting::SelectedId = 0;
+    remote = std::make_unique<RemoteCfg>();
+    achievements = std::make_unique<AchievementData>();
+    analytics = std::make_unique<AnalyticHelper>();
+    ui = std::make_unique<UISupport>();
+    music = std::make_unique<SuperpoweredSDK>();
+    registry = std::make_unique<PrefabSupport>();
+
+    hr::Engine &engine = run.engine();
+    RegisterGameBehaviours(engine.Behaviours());
+    gc = engine.CreateNode("GameController")->AddComponent<GameController>();
+    hr::Node *roadNode = engine.Instantiate("Prefabs/Road/InfiniteRun");
+    EXPECT_NE(roadNode, nullptr) << "the road template does not load";
+    if (!roadNode)
+        return;
+    road = roadNode->GetComponent<InfiniteRun>();
+    runner = road->Controller;
+    hr::Node *ballNode = engine.CreateNode("BallController", &runner->node());
+    ball = ballNode->AddComponent<BallController>();
+}
+
+RoadScene::~RoadScene() = default;
+
+hr::Status RoadScene::Build(std::vector<NoteData> easy, std::vector<NoteData> normal, std::vector<NoteData> advance,
+                            int maxFrames) {
+    hr::Status started = road->StartGamePlay(std::move(easy), std::move(normal), std::move(advance));
+    if (started)
+        StepUntil([this] { return road->IsRoadReady(); }, maxFrames);
+    return started;
+}
+
+void RoadScene::StepFixed(int steps) {
+    const uint64_t until = FixedSteps() + static_cast<uint64_t>(steps);
+    while (FixedSteps() < until)
+        run.Step();
+}
