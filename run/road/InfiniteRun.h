@@ -73,7 +73,6 @@ public:
     static constexpr float kRoadThickness = 0.01f;
     static constexpr float kMeshSectionsPerUnit = 0.5f; // cross-sections of the road mesh per road unit
     static constexpr float continueBonusDistance = 15;  // road units into a segment for a segment restart
-    static constexpr int kColorCount = 4;
 
     // Item templates (the game scene's values) and their pre-made copies.
     static constexpr std::string_view kGoldItemPrefab = "Prefabs/Road/GoldItem";
@@ -200,7 +199,8 @@ public:
     hr::Node *CreateShadow(hr::Node *parent);
     void Clear(bool isClearNote);
 
-    // Lane offsets sideways from the centre line: three lanes, or four in a four-lane zone.
+    // Lane offsets sideways from the road's centre line (negative to the left): three lanes, or
+    // four in a four-lane zone.
     static constexpr std::array<float, 3> kThreeLanes = {-3.5f, 0.0f, 3.5f};
     static constexpr std::array<float, 4> kFourLanes = {-3.75f, -1.25f, 1.25f, 3.75f};
 

@@ -100,7 +100,7 @@ void InfiniteRun::PrepareData() {
 
 void InfiniteRun::FixedUpdate(float fixedDt) {
     GameController *gc = GameController::Instance;
-    if (!gc || !Controller)
+    if (!gc || !Controller || !roadReady_)
         return;
     if (!gc->isPlaying) {
         if (Controller->IsPlaying())
@@ -131,7 +131,7 @@ void InfiniteRun::FixedUpdate(float fixedDt) {
 
 void InfiniteRun::LateUpdate(float /*dt*/) {
     GameController *gc = GameController::Instance;
-    if (!gc || !Controller || !gc->isPlaying)
+    if (!gc || !Controller || !roadReady_ || !gc->isPlaying)
         return;
     // The end is seen once per pass: the slow-down pulls the clock's distance back only from the
     // next physics step on, and a frame without one would see the end again.
