@@ -8,7 +8,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchm
 	libglm-dev nlohmann-json3-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev \
 	libcpp-httplib-dev libsndfile1-dev libsoundtouch-dev libsdl2-dev libsdl2-ttf-dev \
 	libepoxy-dev libstb-dev fonts-dejavu-core fonts-wqy-microhei libcli11-dev libfmt-dev \
-	xvfb xauth libgl1-mesa-dri clang
+	xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo

@@ -2,14 +2,15 @@
 
 #include "core/AnalyticHelper.h"
 #include "core/GSetting.h"
-#include "core/NumberText.h"
 #include "core/PlayerData.h"
+#include "core/StoredValue.h"
+#include "platform/services/Json.h"
+#include "platform/services/Numbers.h"
 #include "platform/services/Preferences.h"
 #include "shell/InitController.h"
 #include "shell/UISupport.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 AchievementData *AchievementData::Instance = nullptr;
 
@@ -171,8 +172,12 @@ void AchievementData::LoadFromPrefs() {
     hr::Preferences *prefs = hr::Services::Get().preferences;
     HR_CHECK_VOID(prefs, "AchievementData::LoadFromPrefs: no preferences store is installed");
     // A missing or wrong-typed preference keeps the counter's current value.
-    for (auto &[type, value] : allAchievement)
-        value = prefs->GetInt(PrefKey(type), value);
+    for (auto &[type, value] : allAchievement) {
+        std::string key = PrefKey(type);
+        if (StoredValue::HoldsOtherType<int>(*prefs, key))
+            hr::Log::Warning("AchievementData::LoadFromPrefs: {} is not an integer; the counter stays {}", key, value);
+        value = prefs->GetInt(key, value);
+    }
     hr::Log::Info("Load achievement data done!");
 }
 
@@ -186,26 +191,23 @@ void AchievementData::SaveToPrefs() {
 }
 
 std::string AchievementData::ToJson() const {
-    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    hr::OrderedJson array = hr::OrderedJson::array();
     for (const auto &[type, value] : allAchievement)
         array.push_back({{"type", std::string(AchievementTypeName(type))}, {"value", std::to_string(value)}});
-    return array.dump();
+    return hr::DumpJson(array);
 }
 
 void AchievementData::FromJson(std::string_view text) {
-    nlohmann::json array = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    HR_CHECK_VOID(array.is_array(), "AchievementData::FromJson: the text is not a JSON array");
-    for (const nlohmann::json &e : array) {
-        const nlohmann::json *type = e.is_object() && e.contains("type") ? &e["type"] : nullptr;
-        const nlohmann::json *value = e.is_object() && e.contains("value") ? &e["value"] : nullptr;
-        std::optional<AchievementType> member;
-        std::optional<int> number;
-        if (type && type->is_string())
-            member = AchievementTypeFromName(type->get<std::string>());
-        if (value && value->is_string())
-            number = NumberText::ParseInt(value->get<std::string>());
+    auto array = hr::ParseJson(text, "achievements");
+    HR_CHECK_VOID(array && array->is_array(), "AchievementData::FromJson: the text is not a JSON array{}",
+                  array ? "" : ": " + array.ErrorMessage());
+    for (const hr::Json &e : *array) {
+        auto type = hr::JsonGet<std::string>(e, "type");
+        auto value = hr::JsonGet<std::string>(e, "value");
+        std::optional<AchievementType> member = type ? AchievementTypeFromName(*type) : std::nullopt;
+        auto number = value ? hr::ParseInt(*value) : hr::Result<int>(hr::MakeError("no value"));
         if (!member || !number) {
-            hr::Log::Warning("AchievementData::FromJson: element {} cannot be read; skipped", e.dump());
+            hr::Log::Warning("AchievementData::FromJson: element {} cannot be read; skipped", hr::DumpJson(e));
             continue;
         }
         *Counter(*member) = *number;

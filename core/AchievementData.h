@@ -10,6 +10,7 @@
 
 #include "core/AchievementType.h"
 #include "core/CatalogueFile.h"
+#include "platform/engine/Component.h"
 #include "progression/Achievement.h"
 
 #include <string>
@@ -17,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-class AchievementData {
+class AchievementData : public hr::Component {
 public:
     static AchievementData *Instance;
 
@@ -30,9 +31,7 @@ public:
     std::vector<Achievement> needShowAchievement; // oldest first
 
     AchievementData();
-    ~AchievementData();
-    AchievementData(const AchievementData &) = delete;
-    AchievementData &operator=(const AchievementData &) = delete;
+    ~AchievementData() override;
 
     // Class-wide, over the live store. Callers add to a counter themselves (set it to its value
     // plus the increment); the store never adds.
@@ -60,7 +59,7 @@ public:
 
     void ShowAchievementEarn(const Achievement &row);
     // After all per-frame calls: shows the queued notice when allowed.
-    void LateUpdate(float deltaTime);
+    void LateUpdate(float deltaTime) override;
 
 private:
     int *Counter(AchievementType key);

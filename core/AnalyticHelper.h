@@ -27,8 +27,13 @@ public:
     static void Song_Start(const Song &song);
     static void Song_End(const Song &song);
     static void MusicEventUnlockEventSong(std::string_view songName);
-    // In the first game, when the run passes the end of the first road segment.
+    // The run: a wrong-colour ball ends it (`obstacle` names what was touched), the tutorial.
+    static void Song_Fail(const Song &song, int comboMax, int mistery, float progress, int score, int star, int gold,
+                          std::string_view obstacle);
+    static void Tutorial();
+    static void Tutorial_Start();
     static void Tutorial_Finish();
+    static void WrongTouchPlay();
 
 private:
     static void Record(std::string_view name, std::string_view subject);

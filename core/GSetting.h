@@ -63,7 +63,7 @@ public:
     // Files and folders.
     static inline std::string SongPath; // the "Songs" folder of the data folder
     // Path of the first song: the built-in tutorial song until a catalogue names its first song.
-    static inline std::string FirstSong = "first_song.mp3";
+    static inline std::string FirstSong = "hueroll_first.mp3";
     static constexpr std::string_view SONG_CONFIG_FILE = "songconfig.csv";
     static constexpr std::string_view SHOP_CONFIG_FILE = "shopconfig.csv";
     static constexpr std::string_view ACHI_CONFIG_FILE = "achievementconfig.csv";
@@ -106,7 +106,9 @@ public:
     static inline std::optional<SaleItem> saleItem; // none while no sale is on offer
 
     // Challenges and the music event.
-    static inline std::optional<Challenge> CurrentChallenge;
+    // The record the home screen shows, borrowed from PlayerData::ListChallenged (the home screen
+    // takes it again whenever that list may have changed); null when there is none.
+    static inline Challenge *CurrentChallenge = nullptr;
     static inline bool IsShowChallengeFirstLoginDay = false;
     static inline bool isEventNote = false;
     static inline double NoteEventStartTime = 0; // profile time

@@ -1,5 +1,6 @@
 #include "core/LocalizationManager.h"
 
+#include "core/AppService.h"
 #include "core/CsvReader.h"
 #include "core/PlayerData.h"
 #include "platform/engine/Check.h"
@@ -43,6 +44,8 @@ LocalizationManager::~LocalizationManager() {
     if (instance == this)
         instance = nullptr;
 }
+
+void LocalizationManager::Awake() { AppService::KeepOrDestroy(*this, instance == this); }
 
 LocalizationManager::Subscription LocalizationManager::SubscribeLanguageChange(LanguageChangeHandler handler) {
     int id = handlers_->nextId++;

@@ -7,6 +7,8 @@
 // comes back with every "_" turned into a blank; a language without a column reads the "English"
 // column; a key that appears twice keeps its first translation (logged).
 
+#include "platform/engine/Component.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-class LocalizationManager {
+class LocalizationManager : public hr::Component {
 public:
     static LocalizationManager *instance;
 
@@ -49,9 +51,10 @@ public:
     static constexpr std::string_view defaultKey = "Key";
 
     LocalizationManager();
-    ~LocalizationManager();
-    LocalizationManager(const LocalizationManager &) = delete;
-    LocalizationManager &operator=(const LocalizationManager &) = delete;
+    ~LocalizationManager() override;
+
+    // Keeps the manager's object across scene changes (or destroys a duplicate's).
+    void Awake() override;
 
     // Class-wide, over the live manager.
     [[nodiscard]] static std::string GetString(std::string_view key);

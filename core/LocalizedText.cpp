@@ -1,11 +1,20 @@
 #include "core/LocalizedText.h"
 
-LocalizedText::LocalizedText(std::string k, std::function<void(const std::string &)> show)
-    : key(std::move(k)), show_(std::move(show)) {
-    if (LocalizationManager::instance) {
-        handler_ = LocalizationManager::instance->SubscribeLanguageChange([this] { LanguageHasChanged(); });
-        LanguageHasChanged();
-    }
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/ui/Text.h"
+
+void LocalizedText::Awake() {
+    label_ = node().GetComponent<hr::Text>();
+    if (!label_)
+        hr::Log::Error("LocalizedText: '{}' has no text label; the translation of '{}' is kept unshown", node().Path(),
+                       key);
+    if (key.empty() && label_)
+        key = label_->text;
+    if (!LocalizationManager::instance)
+        return;
+    handler_ = LocalizationManager::instance->SubscribeLanguageChange([this] { LanguageHasChanged(); });
+    LanguageHasChanged();
 }
 
 void LocalizedText::ChangeKey(std::string newKey) {
@@ -15,6 +24,6 @@ void LocalizedText::ChangeKey(std::string newKey) {
 
 void LocalizedText::LanguageHasChanged() {
     text = LocalizationManager::GetString(key);
-    if (show_)
-        show_(text);
+    if (label_)
+        label_->text = text;
 }

@@ -7,13 +7,15 @@
 #include "core/GSetting.h"
 #include "core/ListText.h"
 #include "core/LocalizationManager.h"
-#include "core/NumberText.h"
 #include "core/RemoteCfg.h"
 #include "core/ShopData.h"
+#include "core/StoredValue.h"
 #include "menus/HomeController.h"
 #include "platform/engine/Check.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Files.h"
+#include "platform/services/Json.h"
+#include "platform/services/Numbers.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/Services.h"
 #include "shell/InitController.h"
@@ -25,8 +27,8 @@
 #include "songs/catalogue/SongItemData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 PlayerData *PlayerData::Instance = nullptr;
 
@@ -44,18 +46,19 @@ std::string IdsText(const std::vector<int> &ids) {
 }
 
 std::optional<int> ParseId(std::span<const std::string_view> fields) {
-    if (fields.size() != 1)
-        return std::nullopt;
-    return NumberText::ParseInt(fields[0]);
+    if (fields.size() == 1)
+        if (auto id = hr::ParseInt(fields[0]))
+            return *id;
+    return std::nullopt;
 }
 
 std::optional<SongScore> ParseScore(std::span<const std::string_view> f) {
     if (f.size() != 4)
         return std::nullopt;
-    auto percent = NumberText::ParseFloat(f[1]);
-    auto star = NumberText::ParseInt(f[2]);
-    auto best = NumberText::ParseInt(f[3]);
-    if (!percent || !star || !best)
+    auto percent = hr::ParseFloat(f[1]);
+    auto star = hr::ParseInt(f[2]);
+    auto best = hr::ParseInt(f[3]);
+    if (!percent || !std::isfinite(*percent) || !star || !best)
         return std::nullopt;
     return SongScore(std::string(f[0]), *percent, *star, *best);
 }
@@ -153,9 +156,9 @@ void PlayerData::LoadAllValue() {
 
 void PlayerData::LoadSales() {
     // Each pack is read on its own: one malformed pack costs only itself.
-    nlohmann::json global = RemoteCfg::GetJson(RemoteKey::GlobalSales);
+    hr::Json global = RemoteCfg::GetJson(RemoteKey::GlobalSales);
     if (global.is_array()) {
-        for (const nlohmann::json &element : global) {
+        for (const hr::Json &element : global) {
             auto pack = GlobalSaleItem::FromJson(element);
             if (pack)
                 GSetting::ListGlobalSale.push_back(std::move(*pack));
@@ -165,9 +168,9 @@ void PlayerData::LoadSales() {
     } else if (!global.is_null()) {
         hr::Log::Warning("PlayerData::LoadSales: GlobalSales is not a JSON array; no global sale");
     }
-    nlohmann::json offers = RemoteCfg::GetJson(RemoteKey::SpecialOffers);
+    hr::Json offers = RemoteCfg::GetJson(RemoteKey::SpecialOffers);
     if (offers.is_array()) {
-        for (const nlohmann::json &element : offers) {
+        for (const hr::Json &element : offers) {
             auto pack = SpecialOfferItem::FromJson(element);
             if (pack)
                 GSetting::ListSpecialOffer.push_back(std::move(*pack));
@@ -186,19 +189,18 @@ bool PlayerData::NormalLoad() {
         return false;
     }
     // A damaged marker is only a damaged marker: the profile behind it is loaded as it stands.
-    static constexpr std::string_view kNoText = "\x01";
-    std::string marker = prefs.GetString(INIT, kNoText);
-    if (!NumberText::ParseInt(marker))
+    std::string marker = prefs.GetString(INIT, "");
+    if (!prefs.HasKey(INIT) || StoredValue::HoldsOtherType<std::string>(prefs, INIT) || !hr::ParseInt(marker))
         hr::Log::Error("PlayerData::NormalLoad: profile marker '{}' does not hold an integer ({}); the stored "
                        "profile is loaded as it stands",
                        INIT,
-                       !prefs.HasKey(INIT) ? "missing"
-                       : marker == kNoText ? "not a text"
-                                           : marker);
+                       !prefs.HasKey(INIT)                                     ? "missing"
+                       : StoredValue::HoldsOtherType<std::string>(prefs, INIT) ? "not a text"
+                                                                               : marker);
 
-    Gold = prefs.GetInt(CS::PlayerGold, 0);
-    Diamond = prefs.GetInt(CS::PlayerDiamond, 0);
-    Live = prefs.GetInt(CS::PlayerLive, 0);
+    Gold = ReadInt(CS::PlayerGold, 0);
+    Diamond = ReadInt(CS::PlayerDiamond, 0);
+    Live = ReadInt(CS::PlayerLive, 0);
     if (Live < 0)
         SetIntValue(CS::PlayerLive, 0);
     if (Diamond < 0)
@@ -207,13 +209,13 @@ bool PlayerData::NormalLoad() {
         SetIntValue(CS::PlayerGold, 0);
 
     LastTimeAddLive = ReadTime(CS::PlayerLastTimeAddLive);
-    DailyGiftReceived = prefs.GetInt(CS::DailyGiftReceived, 0);
-    DailyGiftUnlocked = prefs.GetInt(CS::DailyGiftUnlocked, 0);
+    DailyGiftReceived = ReadInt(CS::DailyGiftReceived, 0);
+    DailyGiftUnlocked = ReadInt(CS::DailyGiftUnlocked, 0);
     CheckDailyGiftTime = ReadTime(CS::CheckDailyGiftTime);
     CheckDailyGift();
 
     LoadChallenged();
-    std::string levels = prefs.GetString(CS::UnlockedLevel, "");
+    std::string levels = ReadText(CS::UnlockedLevel, "");
     hr::Log::Info("UnlockedLevel = {}", levels);
     UnlockedLevel = ListText::Read<std::string>(CS::UnlockedLevel, levels, [](std::span<const std::string_view> f) {
         return f.size() == 1 ? std::optional<std::string>(std::string(f[0])) : std::nullopt;
@@ -271,10 +273,10 @@ void PlayerData::FirstLoad() {
         SetIntValue(CS::PlayerDiamond, 8999);
         SetIntValue(CS::PlayerLive, 899);
     }
-    SetStringValue(CS::PlayerLastTimeAddLive, NumberText::Format(Now()));
+    SetStringValue(CS::PlayerLastTimeAddLive, hr::FormatDecimal(Now()));
     SetIntValue(CS::DailyGiftReceived, -1);
     SetIntValue(CS::DailyGiftUnlocked, 0);
-    SetStringValue(CS::CheckDailyGiftTime, NumberText::Format(Today()));
+    SetStringValue(CS::CheckDailyGiftTime, hr::FormatDecimal(Today()));
 
     ListSongScore.clear();
     UnlockedLevel.clear();
@@ -316,7 +318,7 @@ void PlayerData::FirstLoad() {
     prefs.SetInt(CS::PlayerDataVersion, PlayerDataVersion);
 }
 
-int PlayerData::GetVersion() const { return Store().GetInt(CS::PlayerDataVersion, 0); }
+int PlayerData::GetVersion() const { return ReadInt(CS::PlayerDataVersion, 0); }
 
 // ---------------------------------------------------------------------------------------------
 // Balances and switches
@@ -362,27 +364,42 @@ void PlayerData::SetIntValue(std::string_view key, int value) {
 void PlayerData::SetStringValue(std::string_view key, std::string_view value) {
     if (key != CS::PlayerLastTimeAddLive && key != CS::CheckDailyGiftTime)
         return;
-    auto time = NumberText::ParseDouble(value);
-    HR_CHECK_VOID(time, "PlayerData::SetStringValue: {} = '{}' is not a number; unchanged", key, value);
+    auto time = hr::ParseDouble(value);
+    HR_CHECK_VOID(time && std::isfinite(*time), "PlayerData::SetStringValue: {} = '{}' is not a number; unchanged", key,
+                  value);
     (key == CS::PlayerLastTimeAddLive ? LastTimeAddLive : CheckDailyGiftTime) = *time;
     Store().SetString(key, value);
 }
 
+void PlayerData::LogOtherType(std::string_view key, std::string_view wanted) const {
+    hr::Log::Warning("PlayerData: stored {} is not {}; its default is used", key, wanted);
+}
+
+int PlayerData::ReadInt(std::string_view key, int fallback) const {
+    if (StoredValue::HoldsOtherType<int>(Store(), key))
+        LogOtherType(key, "an integer");
+    return Store().GetInt(key, fallback);
+}
+
+std::string PlayerData::ReadText(std::string_view key, std::string_view fallback) const {
+    if (StoredValue::HoldsOtherType<std::string>(Store(), key))
+        LogOtherType(key, "a text");
+    return Store().GetString(key, fallback);
+}
+
 double PlayerData::ReadTime(std::string_view key) const {
-    std::string text = Store().GetString(key, "0");
-    auto time = NumberText::ParseDouble(text);
-    if (!time) {
+    std::string text = ReadText(key, "0");
+    auto time = hr::ParseDouble(text);
+    if (!time || !std::isfinite(*time)) {
         hr::Log::Warning("PlayerData: stored time {} = '{}' is not a number; read as 0", key, text);
         return 0;
     }
     return *time;
 }
 
-void PlayerData::WriteTime(std::string_view key, double value) { Store().SetString(key, NumberText::Format(value)); }
+void PlayerData::WriteTime(std::string_view key, double value) { Store().SetString(key, hr::FormatDecimal(value)); }
 
-bool PlayerData::ReadFlag(std::string_view key, bool fallback) const {
-    return Store().GetInt(key, fallback ? 1 : 0) != 0;
-}
+bool PlayerData::ReadFlag(std::string_view key, bool fallback) const { return ReadInt(key, fallback ? 1 : 0) != 0; }
 
 void PlayerData::WriteFlag(std::string_view key, bool value) { Store().SetInt(key, value ? 1 : 0); }
 
@@ -460,7 +477,7 @@ bool PlayerData::GetABTest() const { return ReadFlag(CS::ABTest, false); }
 bool PlayerData::GetVIP() const { return ReadFlag(CS::VIP, false); }
 
 ::Language PlayerData::GetLanguage() const {
-    int stored = Store().GetInt(CS::Language, 0);
+    int stored = ReadInt(CS::Language, 0);
     if (stored < 0 || stored >= static_cast<int>(kLanguageNames.size())) {
         hr::Log::Warning("PlayerData::GetLanguage: stored language {} names no language; English is used", stored);
         return ::Language::English;
@@ -468,23 +485,23 @@ bool PlayerData::GetVIP() const { return ReadFlag(CS::VIP, false); }
     return static_cast<::Language>(stored);
 }
 
-std::string PlayerData::GetLastSongId() const { return Store().GetString(CS::LastSongId, ""); }
-std::string PlayerData::GetCurrentFolderPath() const { return Store().GetString(CS::CurrentFolderPath, DataFolder()); }
-int PlayerData::GetCurrBall() const { return Store().GetInt(CS::CurrBall, 1); }
-int PlayerData::GetCurrRoad() const { return Store().GetInt(CS::CurrRoad, 1); }
+std::string PlayerData::GetLastSongId() const { return ReadText(CS::LastSongId, ""); }
+std::string PlayerData::GetCurrentFolderPath() const { return ReadText(CS::CurrentFolderPath, DataFolder()); }
+int PlayerData::GetCurrBall() const { return ReadInt(CS::CurrBall, 1); }
+int PlayerData::GetCurrRoad() const { return ReadInt(CS::CurrRoad, 1); }
 
 void PlayerData::LoadSoundConfig() {
     if (SuperpoweredSDK::Instance)
         SuperpoweredSDK::Instance->SetVolume(SuperpoweredSDK::Instance->songVolume);
-    if (SoundManager::Instance)
-        SoundManager::Instance->soundVolume = IsSoundOn ? 0.3f : 0.0f;
+    if (SoundManager::instance)
+        SoundManager::instance->soundVolume = IsSoundOn ? 0.3f : 0.0f;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Unlocks and scores
 
 std::vector<int> PlayerData::ReadIdList(std::string_view key, std::string_view logName) const {
-    std::string text = Store().GetString(key, "");
+    std::string text = ReadText(key, "");
     hr::Log::Info("{} = {}", logName, text);
     return ListText::Read<int>(key, text, ParseId);
 }
@@ -542,7 +559,7 @@ void PlayerData::ReceiveAchievement(int id) {
 
 void PlayerData::WriteSongScores() {
     Store().SetString(CS::SongScore, ListText::Write(std::span<const SongScore>(ListSongScore), [](const SongScore &s) {
-                          return ListText::JoinFields({s.Path, NumberText::Format(s.Percent), std::to_string(s.Star),
+                          return ListText::JoinFields({s.Path, hr::FormatDecimal(s.Percent), std::to_string(s.Star),
                                                        std::to_string(s.BestScore)});
                       }));
 }
@@ -589,7 +606,7 @@ float PlayerData::GetSongPercent(std::string_view level) const {
 std::vector<SongScore> PlayerData::GetSongScore() const { return GetSongScoreByStringName(CS::SongScore); }
 
 std::vector<SongScore> PlayerData::GetSongScoreByStringName(std::string_view key) const {
-    return ListText::Read<SongScore>(key, Store().GetString(key, ""), ParseScore);
+    return ListText::Read<SongScore>(key, ReadText(key, ""), ParseScore);
 }
 
 void PlayerData::SetBallTexture(int value) {

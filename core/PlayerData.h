@@ -19,6 +19,7 @@
 
 #include "core/Language.h"
 #include "core/SongScore.h"
+#include "platform/engine/Component.h"
 #include "progression/Challenge.h"
 #include "songs/catalogue/Song.h"
 
@@ -32,7 +33,7 @@ namespace hr {
 class Preferences;
 }
 
-class PlayerData {
+class PlayerData : public hr::Component {
 public:
     static PlayerData *Instance;
     static constexpr std::string_view INIT = "OKIE";
@@ -85,14 +86,12 @@ public:
     std::string liveCountDownStr;
 
     PlayerData();
-    ~PlayerData();
-    PlayerData(const PlayerData &) = delete;
-    PlayerData &operator=(const PlayerData &) = delete;
+    ~PlayerData() override;
 
     // First frame: the test build switch wipes the preferences store.
-    void Start();
+    void Start() override;
     // Per frame: the life tick, at most once per accumulated second of `deltaTime`.
-    void Update(float deltaTime);
+    void Update(float deltaTime) override;
 
     // --- Load and persistence (PlayerData.cpp) ---
     // The start-up load: the profile (or a new one), then localization, notifications, the
@@ -207,6 +206,10 @@ public:
 
 private:
     [[nodiscard]] hr::Preferences &Store() const;
+    // Typed reads of the store that log a value stored with another type (and give `fallback`).
+    [[nodiscard]] int ReadInt(std::string_view key, int fallback) const;
+    [[nodiscard]] std::string ReadText(std::string_view key, std::string_view fallback) const;
+    void LogOtherType(std::string_view key, std::string_view wanted) const;
     // Reads a profile time text; a missing key gives 0, a text that is no number gives 0 (logged).
     [[nodiscard]] double ReadTime(std::string_view key) const;
     void WriteTime(std::string_view key, double value);

@@ -6,17 +6,17 @@
 #include "core/ConfigString.h"
 #include "core/GSetting.h"
 #include "core/ListText.h"
-#include "core/NumberText.h"
 #include "core/PlayerData.h"
 #include "core/RemoteCfg.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Files.h"
+#include "platform/services/Json.h"
+#include "platform/services/Numbers.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/Services.h"
 
 #include <algorithm>
 #include <cctype>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -25,20 +25,17 @@ using CS = ConfigString;
 std::optional<Challenge> ParseChallenge(std::span<const std::string_view> f) {
     if (f.size() != 6)
         return std::nullopt;
-    auto step = NumberText::ParseInt(f[1]);
-    auto round = NumberText::ParseInt(f[2]);
+    auto step = hr::ParseInt(f[1]);
+    auto round = hr::ParseInt(f[2]);
     auto done = ListText::ParseBool(f[3]);
-    auto cap = NumberText::ParseInt(f[4]);
-    auto earn = NumberText::ParseInt(f[5]);
+    auto cap = hr::ParseInt(f[4]);
+    auto earn = hr::ParseInt(f[5]);
     if (!step || !round || !done || !cap || !earn)
         return std::nullopt;
     return Challenge{std::string(f[0]), *step, *round, *done, *cap, *earn};
 }
 
-std::string Text(const nlohmann::json &e, const char *name) {
-    auto it = e.find(name);
-    return it != e.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+std::string Text(const hr::Json &e, const char *name) { return hr::JsonGet<std::string>(e, name).ValueOr(""); }
 
 } // namespace
 
@@ -46,9 +43,8 @@ void PlayerData::LoadChallenge() {
     if (GSetting::isEventNote && AchievementData::Instance &&
         AchievementData::GetInt(AchievementType::NOTE_EVENT_EARN) < 3)
         return; // the challenge waits for the music event
-    hr::Preferences &prefs = Store();
-    ChallengeRound = prefs.GetInt(CS::ChallegeRound, 0);
-    CurrChallenge = prefs.GetString(CS::CurrChallenge, "");
+    ChallengeRound = ReadInt(CS::ChallegeRound, 0);
+    CurrChallenge = ReadText(CS::CurrChallenge, "");
     hr::Log::Info("CurrChallenge: {}", CurrChallenge);
 }
 
@@ -60,7 +56,7 @@ Challenge *PlayerData::GetCurrChallenge() {
 }
 
 void PlayerData::LoadChallenged() {
-    ListChallenged = ListText::Read<Challenge>(CS::Chanllenged, Store().GetString(CS::Chanllenged, ""), ParseChallenge);
+    ListChallenged = ListText::Read<Challenge>(CS::Chanllenged, ReadText(CS::Chanllenged, ""), ParseChallenge);
 }
 
 void PlayerData::SaveChallenged() {
@@ -73,12 +69,12 @@ void PlayerData::SaveChallenged() {
 
 Song PlayerData::GetEventSong(std::string_view path) const {
     Song song;
-    nlohmann::json events = RemoteCfg::GetJson(RemoteKey::SongEvent);
+    hr::Json events = RemoteCfg::GetJson(RemoteKey::SongEvent);
     if (!events.is_array()) {
         hr::Log::Warning("PlayerData::GetEventSong: SongEvent is not a JSON array; no event song");
         return song;
     }
-    for (const nlohmann::json &e : events) {
+    for (const hr::Json &e : events) {
         if (!e.is_object() || Text(e, "path") != path)
             continue;
         song.Path = std::string(path);
@@ -96,13 +92,13 @@ Song PlayerData::GetEventSong(std::string_view path) const {
 }
 
 void PlayerData::LoadUnlockEventSong() {
-    std::string text = Store().GetString(CS::UnlockedEventSong, "");
+    std::string text = ReadText(CS::UnlockedEventSong, "");
     hr::Log::Info("UnlockedEventSong = {}", text);
     UnlockedEventSong = ListText::Read<Song>(CS::UnlockedEventSong, text, [this](std::span<const std::string_view> f) {
         std::optional<Song> song;
         if (f.size() != 3)
             return song;
-        auto version = NumberText::ParseInt(f[2]);
+        auto version = hr::ParseInt(f[2]);
         if (!version)
             return song;
         song = GetEventSong(f[1]);

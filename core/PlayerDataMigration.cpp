@@ -4,14 +4,14 @@
 #include "core/ConfigString.h"
 #include "core/GSetting.h"
 #include "core/ListText.h"
-#include "core/NumberText.h"
 #include "core/PlayerData.h"
+#include "core/StoredValue.h"
 #include "platform/engine/Log.h"
+#include "platform/services/Numbers.h"
 #include "platform/services/Preferences.h"
 #include "songs/catalogue/SongItemData.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -32,7 +32,7 @@ std::optional<std::string> PathOfLevel(int level, std::string_view what) {
 std::vector<SongScore> ScoresByPath(const std::vector<SongScore> &old) {
     std::vector<SongScore> out;
     for (const SongScore &s : old) {
-        std::optional<int> level = NumberText::ParseInt(s.Path);
+        auto level = hr::ParseInt(s.Path);
         if (!level) {
             out.push_back(s);
             continue;
@@ -53,7 +53,7 @@ void PlayerData::UpdateVersion(int version) {
         std::vector<std::string> paths;
         for (const std::string &item : UnlockedLevel) {
             std::optional<std::string> path = item;
-            if (std::optional<int> level = NumberText::ParseInt(item))
+            if (auto level = hr::ParseInt(item))
                 path = PathOfLevel(*level, "unlocked song");
             if (path && std::find(paths.begin(), paths.end(), *path) == paths.end())
                 paths.push_back(*path);
@@ -64,8 +64,7 @@ void PlayerData::UpdateVersion(int version) {
         // Version 1 kept its score list in the text of "Language". A "Language" that holds an
         // integer is the player's language: the scores are then those of "SongScore", and the
         // language stays.
-        static constexpr std::string_view kNoText = "\x01";
-        bool oldScores = prefs.HasKey(CS::Language) && prefs.GetString(CS::Language, kNoText) != kNoText;
+        bool oldScores = prefs.HasKey(CS::Language) && !StoredValue::HoldsOtherType<std::string>(prefs, CS::Language);
         ListSongScore = ScoresByPath(oldScores ? GetSongScoreByStringName(CS::Language) : ListSongScore);
         WriteSongScores();
         if (oldScores)
@@ -74,14 +73,13 @@ void PlayerData::UpdateVersion(int version) {
     }
     case 2: {
         // "LastSongId" held a level number (an integer, or its text).
-        constexpr int kNone = INT_MIN;
         std::optional<int> level;
-        if (int stored = prefs.GetInt(CS::LastSongId, kNone); stored != kNone)
-            level = stored;
+        if (prefs.HasKey(CS::LastSongId) && !StoredValue::HoldsOtherType<int>(prefs, CS::LastSongId))
+            level = prefs.GetInt(CS::LastSongId, 0);
         else if (!prefs.HasKey(CS::LastSongId))
             level = 0;
-        else
-            level = NumberText::ParseInt(prefs.GetString(CS::LastSongId, ""));
+        else if (auto parsed = hr::ParseInt(prefs.GetString(CS::LastSongId, "")))
+            level = *parsed;
         if (level) {
             if (auto path = PathOfLevel(*level, "last song"))
                 prefs.SetString(CS::LastSongId, *path);

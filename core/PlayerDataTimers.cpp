@@ -5,12 +5,12 @@
 #include "core/DateText.h"
 #include "core/GSetting.h"
 #include "core/LocalizationManager.h"
-#include "core/NumberText.h"
 #include "core/PlayerData.h"
 #include "core/RemoteCfg.h"
 #include "platform/engine/Check.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
+#include "platform/services/Numbers.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/Services.h"
 #include "shell/UISupport.h"
@@ -81,7 +81,7 @@ void PlayerData::AddLiveByTime() {
     int maxLive = RemoteCfg::GetInt(RemoteKey::MaxLive);
     double now = Now();
     if (Live >= maxLive) {
-        SetStringValue(CS::PlayerLastTimeAddLive, NumberText::Format(now));
+        SetStringValue(CS::PlayerLastTimeAddLive, hr::FormatDecimal(now));
         return;
     }
     // Whole intervals since the last life; the part of an interval already passed is not carried.
@@ -90,7 +90,7 @@ void PlayerData::AddLiveByTime() {
         return; // also a clock set back before the last life
     int lives = n < static_cast<double>(maxLive - Live) ? Live + static_cast<int>(n) : maxLive;
     SetIntValue(CS::PlayerLive, lives);
-    SetStringValue(CS::PlayerLastTimeAddLive, NumberText::Format(now));
+    SetStringValue(CS::PlayerLastTimeAddLive, hr::FormatDecimal(now));
     UISupport::ShowCurrency();
 }
 
@@ -144,7 +144,7 @@ void PlayerData::CheckDailyGift() {
     auto reset = [&] {
         SetIntValue(CS::DailyGiftReceived, -1);
         SetIntValue(CS::DailyGiftUnlocked, 0);
-        SetStringValue(CS::CheckDailyGiftTime, NumberText::Format(today));
+        SetStringValue(CS::CheckDailyGiftTime, hr::FormatDecimal(today));
     };
     if (d >= 2 * kDaySeconds) {
         reset();
@@ -154,7 +154,7 @@ void PlayerData::CheckDailyGift() {
                (stored.tm_year != now.tm_year || stored.tm_mon != now.tm_mon || stored.tm_mday < now.tm_mday)) {
         // Only a stored day before today opens the next gift: a clock set back never does.
         SetIntValue(CS::DailyGiftUnlocked, DailyGiftUnlocked + 1);
-        SetStringValue(CS::CheckDailyGiftTime, NumberText::Format(today));
+        SetStringValue(CS::CheckDailyGiftTime, hr::FormatDecimal(today));
     }
 }
 

@@ -1,14 +1,18 @@
 #include "core/RemoteCfg.h"
 
+#include "core/AppService.h"
 #include "core/Configuration.h"
-#include "core/NumberText.h"
+#include "core/StoredValue.h"
 #include "core/TextResource.h"
 #include "platform/engine/Check.h"
 #include "platform/engine/Log.h"
+#include "platform/services/Json.h"
+#include "platform/services/Numbers.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/Services.h"
 
 #include <array>
+#include <cmath>
 
 #ifndef HUEROLL_CONTENT_BASE_ADDRESS
 #error "HUEROLL_CONTENT_BASE_ADDRESS comes from the build configuration (core/CMakeLists.txt)"
@@ -172,11 +176,11 @@ constexpr std::array<Default, kRemoteKeyCount> kDefaults = {
 const char *TypeName(RemoteValueType t) {
     switch (t) {
     case RemoteValueType::Int:
-        return "integer";
+        return "an integer";
     case RemoteValueType::Float:
-        return "float";
+        return "a float";
     case RemoteValueType::Text:
-        return "text";
+        return "a text";
     }
     return "?";
 }
@@ -195,8 +199,8 @@ std::optional<RemoteValue> BuiltIn(RemoteKey key) {
         return RemoteValue(RemoteCfg::BaseAddress() + d.text);
     case Source::Mirrors: {
         std::string base = RemoteCfg::BaseAddress() + d.text;
-        nlohmann::json mirrors = {{"1", base}, {"2", base}, {"3", base}};
-        return RemoteValue(mirrors.dump());
+        hr::Json mirrors = {{"1", base}, {"2", base}, {"3", base}};
+        return RemoteValue(hr::DumpJson(mirrors));
     }
     case Source::Resource: {
         auto text = TextResource::Load(std::string("Text/") + d.text);
@@ -239,6 +243,8 @@ RemoteCfg::~RemoteCfg() {
     }
 }
 
+void RemoteCfg::Awake() { AppService::KeepOrDestroy(*this, instance == this); }
+
 RemoteValueType RemoteCfg::TypeOf(RemoteKey key) { return kDefaults[static_cast<size_t>(key)].type; }
 
 std::string RemoteCfg::BaseAddress() { return HUEROLL_CONTENT_BASE_ADDRESS; }
@@ -274,6 +280,9 @@ void RemoteCfg::LoadFromPrefs() {
         std::visit(
             [&](auto &v) {
                 using T = std::decay_t<decltype(v)>;
+                if (StoredValue::HoldsOtherType<T>(*prefs, name))
+                    hr::Log::Warning("RemoteCfg::LoadFromPrefs: override {} is not {}; ignored", name,
+                                     TypeName(static_cast<RemoteValueType>(it->second.index())));
                 if constexpr (std::is_same_v<T, int>)
                     v = prefs->GetInt(name, v);
                 else if constexpr (std::is_same_v<T, float>)
@@ -321,13 +330,13 @@ int RemoteCfg::MergePreKeys(const std::map<std::string, std::string> &jsonDict, 
         if (type == RemoteValueType::Text)
             value = RemoteValue(text);
         else if (type == RemoteValueType::Float) {
-            if (auto f = NumberText::ParseFloat(text))
+            if (auto f = hr::ParseFloat(text); f && std::isfinite(*f))
                 value = RemoteValue(*f);
-        } else if (auto i = NumberText::ParseInt(text)) {
+        } else if (auto i = hr::ParseInt(text)) {
             value = RemoteValue(*i);
         }
         if (!value) {
-            hr::Log::Warning("RemoteCfg::MergePreKeys: '{}' = '{}' is not a {}; the current value stays", full, text,
+            hr::Log::Warning("RemoteCfg::MergePreKeys: '{}' = '{}' is not {}; the current value stays", full, text,
                              TypeName(type));
             continue;
         }
@@ -407,7 +416,7 @@ int RemoteCfg::GetInt(RemoteKey key) {
         return 0;
     if (const int *i = std::get_if<int>(v))
         return *i;
-    hr::Log::Error("RemoteCfg::GetInt: '{}' holds a {}", RemoteKeyName(key), TypeName(TypeOfValue(*v)));
+    hr::Log::Error("RemoteCfg::GetInt: '{}' holds {}", RemoteKeyName(key), TypeName(TypeOfValue(*v)));
     return 0;
 }
 
@@ -417,7 +426,7 @@ float RemoteCfg::GetFloat(RemoteKey key) {
         return 0;
     if (const float *f = std::get_if<float>(v))
         return *f;
-    hr::Log::Error("RemoteCfg::GetFloat: '{}' holds a {}", RemoteKeyName(key), TypeName(TypeOfValue(*v)));
+    hr::Log::Error("RemoteCfg::GetFloat: '{}' holds {}", RemoteKeyName(key), TypeName(TypeOfValue(*v)));
     return 0;
 }
 
@@ -427,20 +436,20 @@ std::string RemoteCfg::GetString(RemoteKey key) {
         return {};
     if (const std::string *s = std::get_if<std::string>(v))
         return *s;
-    hr::Log::Error("RemoteCfg::GetString: '{}' holds a {}", RemoteKeyName(key), TypeName(TypeOfValue(*v)));
+    hr::Log::Error("RemoteCfg::GetString: '{}' holds {}", RemoteKeyName(key), TypeName(TypeOfValue(*v)));
     return {};
 }
 
-nlohmann::json RemoteCfg::GetJson(RemoteKey key) {
+hr::Json RemoteCfg::GetJson(RemoteKey key) {
     std::string text = GetString(key);
     if (text.empty())
-        return nlohmann::json();
-    nlohmann::json node = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (node.is_discarded()) {
-        hr::Log::Error("RemoteCfg::GetJson: '{}' is not JSON", RemoteKeyName(key));
-        return nlohmann::json();
+        return hr::Json();
+    auto node = hr::ParseJson(text, RemoteKeyName(key));
+    if (!node) {
+        hr::Log::Error("RemoteCfg::GetJson: '{}' is not JSON: {}", RemoteKeyName(key), node.ErrorMessage());
+        return hr::Json();
     }
-    return node;
+    return std::move(*node);
 }
 
 namespace {
@@ -470,22 +479,28 @@ std::vector<T> SplitParsed(RemoteKey key, char separator, Parse parse, const cha
 } // namespace
 
 std::vector<int> RemoteCfg::GetIntArray(RemoteKey key, char separator, int /*def*/) {
-    return SplitParsed<int>(key, separator, NumberText::ParseInt, "GetIntArray");
+    return SplitParsed<int>(key, separator, hr::ParseInt, "GetIntArray");
 }
 
 std::vector<float> RemoteCfg::GetFloatArray(RemoteKey key, char separator, float /*def*/) {
-    return SplitParsed<float>(key, separator, NumberText::ParseFloat, "GetFloatArray");
+    return SplitParsed<float>(
+        key, separator,
+        [](std::string_view item) -> std::optional<float> {
+            auto f = hr::ParseFloat(item);
+            return f && std::isfinite(*f) ? std::optional<float>(*f) : std::nullopt;
+        },
+        "GetFloatArray");
 }
 
 std::vector<std::string> RemoteCfg::GetStringArray(RemoteKey key) {
     std::vector<std::string> out;
-    nlohmann::json node = GetJson(key);
+    hr::Json node = GetJson(key);
     if (!node.is_object()) {
         if (!node.is_null())
             hr::Log::Error("RemoteCfg::GetStringArray: '{}' is not a JSON object", RemoteKeyName(key));
         return out;
     }
     for (const auto &[name, value] : node.items())
-        out.push_back(value.is_string() ? value.get<std::string>() : value.dump());
+        out.push_back(value.is_string() ? value.get<std::string>() : hr::DumpJson(value));
     return out;
 }

@@ -11,10 +11,11 @@
 // logged and skipped; the default stays.
 
 #include "core/RemoteKey.h"
+#include "platform/engine/Component.h"
+#include "platform/services/Json.h"
 #include "platform/services/RemoteConfigFetch.h"
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,7 +25,7 @@ enum class RemoteValueType : uint8_t { Int = 0, Float = 1, Text = 2 };
 
 using RemoteValue = std::variant<int, float, std::string>;
 
-class RemoteCfg {
+class RemoteCfg : public hr::Component {
 public:
     // The live instance (the first one built); cleared when it is destroyed.
     static RemoteCfg *instance;
@@ -37,11 +38,12 @@ public:
     bool isEndLoad = false;
 
     // The first instance becomes `instance` and builds its table; a later one stays empty and
-    // inert (its object is to be destroyed by its owner).
+    // destroys its object when it wakes.
     RemoteCfg();
-    ~RemoteCfg();
-    RemoteCfg(const RemoteCfg &) = delete;
-    RemoteCfg &operator=(const RemoteCfg &) = delete;
+    ~RemoteCfg() override;
+
+    // Keeps the table's object across scene changes (or destroys a duplicate's).
+    void Awake() override;
 
     // Class-wide getters over the live instance's table.
     [[nodiscard]] static int GetInt(RemoteKey key);
@@ -50,7 +52,7 @@ public:
     [[nodiscard]] static std::string GetString(RemoteKey key);
     // The key's text parsed as JSON; a null node when there is no text or it does not parse
     // (logged).
-    [[nodiscard]] static nlohmann::json GetJson(RemoteKey key);
+    [[nodiscard]] static hr::Json GetJson(RemoteKey key);
     // The text split at `separator`, each item parsed; an item that does not parse is logged and
     // skipped. `def` is not used.
     [[nodiscard]] static std::vector<int> GetIntArray(RemoteKey key, char separator, int def);
@@ -77,7 +79,7 @@ public:
     void LoadRemoteConfig();
     void FetchComplete(hr::FetchStatus status);
     // Per frame: a pending save, then a pending end of load.
-    void Update(float deltaTime);
+    void Update(float deltaTime) override;
     void EndLoad();
 
 private:

@@ -5,18 +5,17 @@
 // remote configuration (in memory only; the cached file keeps the catalogue's own values).
 
 #include "core/CatalogueFile.h"
+#include "platform/engine/Component.h"
 #include "shop/ShopItem.h"
 
 #include <vector>
 
-class ShopData {
+class ShopData : public hr::Component {
 public:
     static ShopData *Instance;
 
     ShopData();
-    ~ShopData();
-    ShopData(const ShopData &) = delete;
-    ShopData &operator=(const ShopData &) = delete;
+    ~ShopData() override;
 
     // The catalogue file (the online refresh parses and saves through it too).
     [[nodiscard]] static CatalogueFile<ShopItem> File();

@@ -4,19 +4,19 @@
 // makes (recorded) and the start of a song, which spends a life when the play asks for one.
 // The screen itself comes with the home screen.
 
+#include "platform/engine/Component.h"
+
 #include <string>
 #include <string_view>
 
-class HomeController {
+class HomeController : public hr::Component {
 public:
     static HomeController *Instance;
 
     int loadChallengeCalls = 0;
 
     HomeController();
-    ~HomeController();
-    HomeController(const HomeController &) = delete;
-    HomeController &operator=(const HomeController &) = delete;
+    ~HomeController() override;
 
     void LoadChallenge();
     // Plays the catalogue song `songPath`. With `isWasteLive` the play costs one life: a player

@@ -1,17 +1,17 @@
 #include "progression/Achievement.h"
 
-#include "core/NumberText.h"
+#include "platform/services/Numbers.h"
 
 #include <fmt/format.h>
 
 hr::Result<Achievement> Achievement::FromRow(std::span<const std::string_view> f) {
     if (f.size() < 6)
         return hr::MakeError("Achievement: row has {} fields, 6 needed", f.size());
-    auto id = NumberText::ParseInt(f[0]);
+    auto id = hr::ParseInt(f[0]);
     auto condition = AchievementTypeFromName(f[2]);
-    auto conditionValue = NumberText::ParseInt(f[3]);
+    auto conditionValue = hr::ParseInt(f[3]);
     auto earnType = CurrencyFromName(f[4]);
-    auto earn = NumberText::ParseInt(f[5]);
+    auto earn = hr::ParseInt(f[5]);
     if (!id)
         return hr::MakeError("Achievement: Id '{}' is not an integer", f[0]);
     if (!condition)

@@ -17,12 +17,12 @@ GameController::~GameController() {
         Instance = nullptr;
 }
 
-void GameController::PrepareGamePlay(std::vector<NoteData> easy, std::vector<NoteData> normal,
-                                     std::vector<NoteData> advance) {
+hr::Status GameController::PrepareGamePlay(std::vector<NoteData> easy, std::vector<NoteData> normal,
+                                           std::vector<NoteData> advance) {
+    preparedRuns.push_back({easy, normal, advance});
     if (GSetting::LineMode != LineMode::THREE || !InfiniteRun::Instance)
-        return;
-    // A song that cannot make a road has been refused with its notice by the road controller.
-    (void)InfiniteRun::Instance->StartGamePlay(std::move(easy), std::move(normal), std::move(advance));
+        return {};
+    return InfiniteRun::Instance->StartGamePlay(std::move(easy), std::move(normal), std::move(advance));
 }
 
 void GameController::Play() {
@@ -34,6 +34,11 @@ void GameController::OnEndSong() {
     ++onEndSongCalls;
     hr::Log::Info("Win");
     isWin = true;
+}
+
+void GameController::ShowEndGame() {
+    ++showEndGameCalls;
+    isPlaying = false;
 }
 
 void GameController::SetStarPosition(int id, float fraction) {

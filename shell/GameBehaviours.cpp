@@ -1,9 +1,17 @@
 #include "shell/GameBehaviours.h"
 
+#include "core/AchievementData.h"
+#include "core/LocalizationManager.h"
+#include "core/LocalizedText.h"
+#include "core/PlayerData.h"
+#include "core/RemoteCfg.h"
+#include "core/ShopData.h"
 #include "platform/engine/BehaviourRegistry.h"
 #include "run/GameController.h"
+#include "run/ball/BallBasic.h"
 #include "run/ball/BallController.h"
 #include "run/ball/BallExplore.h"
+#include "run/ball/Collector.h"
 #include "run/ball/ColorBallTrap.h"
 #include "run/ball/ColorGate.h"
 #include "run/ball/GoldItem.h"
@@ -15,11 +23,20 @@
 #include "run/road/RunnerController.h"
 
 void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
+    // Player data and services.
+    registry.Register<RemoteCfg>("RemoteCfg");
+    registry.Register<LocalizationManager>("LocalizationManager");
+    registry.Register<LocalizedText>("LocalizedText");
+    registry.Register<AchievementData>("AchievementData");
+    registry.Register<ShopData>("ShopData");
+    registry.Register<PlayerData>("PlayerData");
     // The run.
     registry.Register<GameController>("GameController");
     registry.Register<InfiniteRun>("InfiniteRun");
     registry.Register<RunnerController>("RunnerController");
     registry.Register<BallController>("BallController");
+    registry.Register<BallBasic>("BallBasic");
+    registry.Register<Collector>("Collector");
     registry.Register<GoldItem>("GoldItem");
     registry.Register<ColorGate>("ColorGate");
     registry.Register<WhiteGate>("WhiteGate");

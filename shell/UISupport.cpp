@@ -35,14 +35,19 @@ void UISupport::ShowAchievementNotice(const std::optional<Achievement> &achievem
         Instance->achievementNotices.push_back(achievement);
 }
 
-void UISupport::ShowNoticeMessage(std::string_view message) {
-    if (Instance)
-        Instance->noticeMessages.emplace_back(message);
-}
-
 void UISupport::LoadLevel(std::string_view sceneName) {
     if (Instance)
         Instance->loadedLevels.emplace_back(sceneName);
+}
+
+void UISupport::ShowNoticeMessage(std::string_view message) {
+    if (Instance)
+        Instance->notices.emplace_back(message);
+}
+
+void UISupport::LoadResourceDone() {
+    if (Instance)
+        ++Instance->loadResourceDoneCalls;
 }
 
 std::string UISupport::GetPersistentPath() {

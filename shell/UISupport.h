@@ -30,7 +30,8 @@ public:
     std::vector<Special> receiveSpecials;
     std::vector<std::optional<Achievement>> achievementNotices;
     std::vector<std::string> loadedLevels;
-    std::vector<std::string> noticeMessages;
+    std::vector<std::string> notices;
+    int loadResourceDoneCalls = 0;
 
     UISupport();
     ~UISupport();
@@ -44,10 +45,12 @@ public:
     static void ShowReceiveSpecial(Currency type, int id);
     // The achievement notice: one achievement, or none for "several achievements".
     static void ShowAchievementNotice(const std::optional<Achievement> &achievement);
-    // The notice popup with a given text.
-    static void ShowNoticeMessage(std::string_view message);
     // Changes scene behind the loading cover ("1.Home" or "2.Game").
     static void LoadLevel(std::string_view sceneName);
+    // The notice popup with a given text.
+    static void ShowNoticeMessage(std::string_view message);
+    // The selected song's files are in place: the change to the game scene goes on.
+    static void LoadResourceDone();
     // The data folder followed by "/".
     [[nodiscard]] static std::string GetPersistentPath();
 };

@@ -1,16 +1,15 @@
 #include "shop/GlobalSaleItem.h"
 
 #include "core/DateText.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/services/Json.h"
 
 namespace {
 
-hr::Result<double> Time(const nlohmann::json &e, const char *name) {
-    auto it = e.find(name);
-    if (it == e.end() || !it->is_string())
+hr::Result<double> Time(const hr::Json &e, const char *name) {
+    auto text = hr::JsonGet<std::string>(e, name);
+    if (!text)
         return hr::MakeError("GlobalSaleItem: member '{}' is missing or not a text", name);
-    auto t = DateText::ParseIsoLocal(it->get<std::string>());
+    auto t = DateText::ParseIsoLocal(*text);
     if (!t)
         return hr::MakeError("GlobalSaleItem: member '{}': {}", name, t.ErrorMessage());
     return *t;
@@ -18,7 +17,7 @@ hr::Result<double> Time(const nlohmann::json &e, const char *name) {
 
 } // namespace
 
-hr::Result<GlobalSaleItem> GlobalSaleItem::FromJson(const nlohmann::json &e) {
+hr::Result<GlobalSaleItem> GlobalSaleItem::FromJson(const hr::Json &e) {
     GlobalSaleItem item;
     if (!e.is_object())
         return hr::MakeError("GlobalSaleItem: element is not an object");

@@ -3,12 +3,13 @@
 // on: the header's "+" buttons and a balance too small for a price open it with NONE and the
 // currency.
 
+#include "platform/engine/Component.h"
 #include "shop/Currency.h"
 #include "shop/ShopType.h"
 
 #include <vector>
 
-class PremiumShop {
+class PremiumShop : public hr::Component {
 public:
     static PremiumShop *Instance;
 
@@ -19,9 +20,7 @@ public:
     std::vector<Opening> openings;
 
     PremiumShop();
-    ~PremiumShop();
-    PremiumShop(const PremiumShop &) = delete;
-    PremiumShop &operator=(const PremiumShop &) = delete;
+    ~PremiumShop() override;
 
     static void Init(ShopType shopType, Currency currency);
     void BtnCloseSub_Click() {}

@@ -1,18 +1,18 @@
 #include "shop/SaleItem.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/services/Json.h"
 
 namespace {
 
-hr::Status Text(const nlohmann::json &e, const char *name, std::string &out) {
-    auto it = e.find(name);
-    if (it == e.end() || !it->is_string())
+hr::Status Text(const hr::Json &e, const char *name, std::string &out) {
+    auto value = hr::JsonGet<std::string>(e, name);
+    if (!value)
         return hr::MakeError("SaleItem: member '{}' is missing or not a text", name);
-    out = it->get<std::string>();
+    out = std::move(*value);
     return {};
 }
 
-hr::Status Number(const nlohmann::json &e, const char *name, float &out) {
+hr::Status Number(const hr::Json &e, const char *name, float &out) {
     auto it = e.find(name);
     if (it == e.end() || !it->is_number())
         return hr::MakeError("SaleItem: member '{}' is missing or not a number", name);
@@ -20,7 +20,7 @@ hr::Status Number(const nlohmann::json &e, const char *name, float &out) {
     return {};
 }
 
-hr::Status Member(const nlohmann::json &e, const char *name, Currency &out) {
+hr::Status Member(const hr::Json &e, const char *name, Currency &out) {
     std::string text;
     if (hr::Status s = Text(e, name, text); !s)
         return s;
@@ -31,13 +31,11 @@ hr::Status Member(const nlohmann::json &e, const char *name, Currency &out) {
     return {};
 }
 
-hr::Status Whole(const nlohmann::json &e, const char *name, int &out) {
-    return SaleItem::ReadWholeNumber(e, name, out);
-}
+hr::Status Whole(const hr::Json &e, const char *name, int &out) { return SaleItem::ReadWholeNumber(e, name, out); }
 
 } // namespace
 
-hr::Status SaleItem::ReadWholeNumber(const nlohmann::json &e, const char *name, int &out) {
+hr::Status SaleItem::ReadWholeNumber(const hr::Json &e, const char *name, int &out) {
     float value = 0;
     if (hr::Status s = Number(e, name, value); !s)
         return s;
@@ -47,7 +45,7 @@ hr::Status SaleItem::ReadWholeNumber(const nlohmann::json &e, const char *name, 
     return {};
 }
 
-hr::Status SaleItem::ReadPack(const nlohmann::json &e, SaleItem &pack) {
+hr::Status SaleItem::ReadPack(const hr::Json &e, SaleItem &pack) {
     if (!e.is_object())
         return hr::MakeError("SaleItem: element is not an object");
     hr::Status steps[] = {

@@ -1,28 +1,29 @@
 #include "shop/ShopItem.h"
 
-#include "core/NumberText.h"
+#include "platform/services/Numbers.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 hr::Result<ShopItem> ShopItem::FromRow(std::span<const std::string_view> f) {
     if (f.size() < 7)
         return hr::MakeError("ShopItem: row has {} fields, 7 needed", f.size());
     ShopItem item;
-    auto id = NumberText::ParseInt(f[0]);
+    auto id = hr::ParseInt(f[0]);
     auto earnType = CurrencyFromName(f[2]);
-    auto earn = NumberText::ParseFloat(f[3]);
+    auto earn = hr::ParseFloat(f[3]);
     auto priceType = CurrencyFromName(f[4]);
-    auto price = NumberText::ParseFloat(f[5]);
+    auto price = hr::ParseFloat(f[5]);
     auto shopType = ShopTypeFromName(f[6]);
     if (!id)
         return hr::MakeError("ShopItem: Id '{}' is not an integer", f[0]);
     if (!earnType)
         return hr::MakeError("ShopItem: EarnType '{}' is not a Currency", f[2]);
-    if (!earn)
+    if (!earn || !std::isfinite(*earn))
         return hr::MakeError("ShopItem: Earn '{}' is not a number", f[3]);
     if (!priceType)
         return hr::MakeError("ShopItem: PriceType '{}' is not a Currency", f[4]);
-    if (!price)
+    if (!price || !std::isfinite(*price))
         return hr::MakeError("ShopItem: Price '{}' is not a number", f[5]);
     if (!shopType)
         return hr::MakeError("ShopItem: ShopType '{}' is not a ShopType", f[6]);
@@ -37,6 +38,6 @@ hr::Result<ShopItem> ShopItem::FromRow(std::span<const std::string_view> f) {
 }
 
 std::string ShopItem::ToRow() const {
-    return fmt::format("{},{},{},{},{},{},{}", Id, Name, CurrencyName(EarnType), NumberText::Format(Earn),
-                       CurrencyName(PriceType), NumberText::Format(Price), ShopTypeName(ShopType));
+    return fmt::format("{},{},{},{},{},{},{}", Id, Name, CurrencyName(EarnType), hr::FormatDecimal(Earn),
+                       CurrencyName(PriceType), hr::FormatDecimal(Price), ShopTypeName(ShopType));
 }

@@ -1,8 +1,8 @@
 #include "shop/SpecialOfferItem.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/services/Json.h"
 
-hr::Result<SpecialOfferItem> SpecialOfferItem::FromJson(const nlohmann::json &e) {
+hr::Result<SpecialOfferItem> SpecialOfferItem::FromJson(const hr::Json &e) {
     SpecialOfferItem item;
     if (!e.is_object())
         return hr::MakeError("SpecialOfferItem: element is not an object");

@@ -211,6 +211,8 @@ int64_t Files::Size(const std::string& path) const {
 }
 
 Result<std::vector<std::string>> Files::List(const std::string& folder) const {
+    if (injectedListErrno_)
+        return MakeError("Files::List: cannot read '{}': {}", folder, std::strerror(injectedListErrno_));
     std::error_code ec;
     std::vector<std::string> names;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))

@@ -70,6 +70,9 @@ public:
     void InjectWriteFailure(int errnoValue) { injectedErrno_ = errnoValue; }
     // The errno of the last failed write (0 when the last write succeeded).
     int LastWriteErrno() const { return lastWriteErrno_; }
+    // Makes every later folder listing fail with this errno (EACCES, ...); 0 restores listings.
+    // Tests run as root, where a folder without read permission still lists.
+    void InjectListFailure(int errnoValue) { injectedListErrno_ = errnoValue; }
 
 private:
     [[nodiscard]] Status FailWrite(std::string_view what, const std::string& path, int err);
@@ -78,6 +81,7 @@ private:
     std::string assetsFolder_;
     int injectedErrno_ = 0;
     int lastWriteErrno_ = 0;
+    int injectedListErrno_ = 0;
 };
 
 } // namespace hr

@@ -40,11 +40,21 @@ template <class T> Result<T> FromChars(std::string_view text, const char *what) 
     return value;
 }
 
+template <class T> std::string ToFixedChars(T value) {
+    char buffer[400]; // the longest positional double (1.8e308) has 309 digits
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(buffer, end) : std::string();
+}
+
 } // namespace
 
 std::string FormatShortest(float value) { return ToChars(value); }
 
 std::string FormatShortest(double value) { return ToChars(value); }
+
+std::string FormatDecimal(float value) { return ToFixedChars(value); }
+
+std::string FormatDecimal(double value) { return ToFixedChars(value); }
 
 std::string FormatSignificant(double value, int digits) {
     char buffer[kBufferSize];

@@ -19,6 +19,11 @@ namespace hr {
 
 [[nodiscard]] std::string FormatShortest(float value);
 [[nodiscard]] std::string FormatShortest(double value);
+// The shortest digits that read back to the same value, always positional (never an exponent):
+// 100000.0f -> "100000", 0.99f -> "0.99", 1800000000.5 -> "1800000000.5". For stored values a
+// person reads (times, prices), where "1e+05" would be correct but opaque.
+[[nodiscard]] std::string FormatDecimal(float value);
+[[nodiscard]] std::string FormatDecimal(double value);
 // digits: 1 to 17 (clamped).
 [[nodiscard]] std::string FormatSignificant(double value, int digits);
 

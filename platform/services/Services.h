@@ -20,6 +20,9 @@ class SocialLogin;
 class Notifications;
 class Purchases;
 class AnalyticsSink;
+class ResourceCache;
+class Screen;
+class TextMetrics;
 
 struct Services {
     Preferences *preferences = nullptr;
@@ -36,6 +39,9 @@ struct Services {
     Notifications *notifications = nullptr;
     Purchases *purchases = nullptr;
     AnalyticsSink *analytics = nullptr;
+    ResourceCache *resources = nullptr; // packed textures, materials, atlases, ... (platform/render)
+    Screen *screen = nullptr;           // platform/ui/Screen.h; null: a 1080 x 1920 screen
+    TextMetrics *textMetrics = nullptr; // platform/ui/TextMetrics.h; null: the headless metrics
 
     // The installed set; every pointer is null until an owner installs one.
     static Services &Get();

@@ -1,20 +1,30 @@
 #pragma once
-// The colour burst where the ball collected a ball (template "Prefabs/Road/BallExplore").
-// Stand-in: the spawner's calls are recorded; the item's behaviour comes with the road items.
+// The burst that marks a collected road ball, in the player's ball's colour. Pooled; it returns
+// itself to its pool 4 s after its start unless the collector takes it first.
 
 #include "platform/engine/Component.h"
+#include "platform/render/Gradient.h"
 #include "run/road/CSplinePoint.h"
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace hr {
+class ParticleSystem;
+}
 
 class BallExplore : public hr::Component {
 public:
-    CSplinePoint *point = nullptr; // set by the spawner before Init
+    static constexpr float kLifeSeconds = 4;
 
-    int initCalls = 0;
-    glm::vec3 initLocalPos{0.0f};
-    glm::vec4 initColor{0.0f};
-    void Init(glm::vec3 localPos, glm::vec4 color) {
-        ++initCalls;
-        initLocalPos = localPos;
-        initColor = color;
-    }
+    CSplinePoint point;
+    hr::ParticleSystem *exploreEffect = nullptr; // "Explore"
+    hr::ParticleSystem *beam = nullptr;          // "Explore/Beam"
+    hr::ParticleSystem *dust = nullptr;
+    hr::ParticleSystem *innerRing = nullptr;
+    hr::ParticleSystem *growRing = nullptr;
+    hr::Gradient gradient;
+
+    void Init(glm::vec3 localPos, glm::vec4 color);
+    hr::Routine AutoDestroy(float delay);
 };

@@ -1,22 +1,22 @@
 #pragma once
-// A ball sliding across the road, of the zone colour or a decoy (template "Prefabs/Road/MoveBall").
-// Stand-in: the spawner's calls are recorded; the item's behaviour comes with the road items.
+// One road ball sliding from side to side across the road, turning at +-4. It keeps the way it
+// last went across reuse from its pool.
 
-#include "platform/engine/Component.h"
-#include "run/road/CSplinePoint.h"
+#include "run/ball/RoadBall.h"
 
-class MoveBall : public hr::Component {
+#include <glm/vec3.hpp>
+
+class RotateObject;
+
+class MoveBall : public RoadBall {
 public:
-    CSplinePoint *point = nullptr; // set by the spawner before Init
+    glm::vec3 shadowPos{0.0f};
+    RotateObject *rotateObj = nullptr;
+    bool isMoveRight = true;
 
-    int initCalls = 0;
-    int initLine = -1;
-    bool isFakeBall = false;
-    bool arrowEnabled = false;
-    void Init(int line, bool fakeBall) {
-        ++initCalls;
-        initLine = line;
-        isFakeBall = fakeBall;
-    }
-    void EnableArrow() { arrowEnabled = true; }
+    void Init(int line, bool fakeBall);
+    void Update(float dt) override;
+
+protected:
+    hr::Node *ArrowXSource() const override { return ball; }
 };

@@ -1,22 +1,9 @@
 #pragma once
-// One ball on one lane, of the zone colour or a decoy (template "Prefabs/Road/StaticBall").
-// Stand-in: the spawner's calls are recorded; the item's behaviour comes with the road items.
+// One road ball standing on one lane.
 
-#include "platform/engine/Component.h"
-#include "run/road/CSplinePoint.h"
+#include "run/ball/RoadBall.h"
 
-class StaticBall : public hr::Component {
+class StaticBall : public RoadBall {
 public:
-    CSplinePoint *point = nullptr; // set by the spawner before Init
-
-    int initCalls = 0;
-    int initLine = -1;
-    bool isFakeBall = false;
-    bool arrowEnabled = false;
-    void Init(int line, bool fakeBall) {
-        ++initCalls;
-        initLine = line;
-        isFakeBall = fakeBall;
-    }
-    void EnableArrow() { arrowEnabled = true; }
+    void Init(int line, bool fakeBall);
 };

@@ -1,14 +1,26 @@
 #pragma once
-// A white gate across the road: the ball bounces and keeps its colour (template "Prefabs/Road/WhiteGate").
-// Stand-in: the spawner's calls are recorded; the item's behaviour comes with the road items.
+// A white gate makes the ball bounce and leaves its colour alone.
 
 #include "platform/engine/Component.h"
 #include "run/road/CSplinePoint.h"
 
+#include <glm/vec4.hpp>
+
+namespace hr {
+class BoxCollider;
+class MeshRenderer;
+class TextMesh;
+} // namespace hr
+
 class WhiteGate : public hr::Component {
 public:
-    CSplinePoint *point = nullptr; // set by the spawner before Init
+    CSplinePoint point;
+    float timeAppear = 0;
+    hr::TextMesh *lbTimer = nullptr;
+    hr::MeshRenderer *gateRender = nullptr;
+    hr::BoxCollider *gateCollider = nullptr;
 
-    int initCalls = 0;
-    void Init() { ++initCalls; }
+    void Init();
+    // A white gate keeps its look.
+    void SetColor(glm::vec4 /*color*/) {}
 };

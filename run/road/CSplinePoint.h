@@ -1,8 +1,6 @@
 #pragma once
-// One road point: a note group of the song placed on the road. The level layout makes the
-// points once per road build (kind, time, road distance, lane, four-lane flag, zone colours); the
-// spawner adds the pose on the road's centre line when the point comes within render distance.
-// The points live in InfiniteRun::listObstasclePos; spawned items borrow theirs.
+// One road point: where on the road an item stands, what it is and the colours of its colour
+// zone. Made by the level layout; every spawned item keeps a copy of its own.
 
 #include "run/road/ObstascleType.h"
 
@@ -13,15 +11,15 @@
 #include <vector>
 
 struct CSplinePoint {
-    int32_t roadId = 0;   // index in the sorted road-point list; prefix of the spawned item's name
-    int32_t roadType = 0; // always 0
-    float timeAppear = 0; // song time of the note group, seconds
-    float distance = 0;   // road distance: timeAppear x speedDefault + 50
-    glm::vec3 position{0.0f};
-    bool isRightSide = false;
+    int32_t roadId = 0;       // index in the sorted road-point list; prefix of the item's name
+    int32_t roadType = 0;     // nothing reads it
+    float timeAppear = 0;     // seconds of song time
+    float distance = 0;       // road distance
+    glm::vec3 position{0.0f}; // on the road's centre line, set at spawn
+    bool isRightSide = false; // nothing reads it
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    int32_t line = 0; // lane 0 to 3; for a mystery box the segment (its slot) 0 to 2
+    int32_t line = 0; // lane 0 to 3; a mystery box's segment index
     bool isFourBall = false;
-    std::vector<glm::vec4> listColor; // the colour zone's colours; entry 0 is the ball's colour there
+    std::vector<glm::vec4> listColor; // entry 0 is the ball's colour in this zone
     ObstascleType obstascleType = ObstascleType::NONE;
 };

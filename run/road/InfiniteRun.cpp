@@ -1,12 +1,10 @@
 #include "run/road/InfiniteRun.h"
 
-#include "core/LocalizationManager.h"
 #include "core/RemoteCfg.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "run/road/RunnerController.h"
-#include "shell/UISupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +20,9 @@ struct PoolSize {
     int count;
 };
 constexpr PoolSize kPoolSizes[] = {
-    {InfiniteRun::kGoldItemPrefab, 10},  {InfiniteRun::kColorGatePrefab, 3},   {InfiniteRun::kWhiteGatePrefab, 3},
-    {InfiniteRun::kColorTrapPrefab, 5},  {InfiniteRun::kStaticBallPrefab, 5},  {InfiniteRun::kMoveBallPrefab, 5},
-    {InfiniteRun::kMisteryBoxPrefab, 3}, {InfiniteRun::kBallExplorePrefab, 5},
+    {InfiniteRun::kGoldItemTemplate, 10},  {InfiniteRun::kColorGateTemplate, 3},   {InfiniteRun::kWhiteGateTemplate, 3},
+    {InfiniteRun::kColorTrapTemplate, 5},  {InfiniteRun::kStaticBallTemplate, 5},  {InfiniteRun::kMoveBallTemplate, 5},
+    {InfiniteRun::kMisteryBoxTemplate, 3}, {InfiniteRun::kBallExploreTemplate, 5},
 };
 
 // Below this the tempo factor would make the flight and the end-of-road sequences last for ever.
@@ -83,8 +81,8 @@ int InfiniteRun::SegmentAt(float distance) const {
 }
 
 hr::Status InfiniteRun::RefuseSong(std::string why) {
-    refused_ = true;
     hr::Log::Error("InfiniteRun: the song cannot make a road: {}", why);
-    UISupport::ShowNoticeMessage(LocalizationManager::GetString("READ_ERROR"));
     return hr::Error{"InfiniteRun: the song cannot make a road: " + why};
 }
+
+float InfiniteRun::RunnerSpeed() const { return Controller ? Controller->Speed() : 0.0f; }

@@ -24,9 +24,7 @@
 // revives and endless rounds reuse its road points, zones and colours.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
 #include "platform/engine/Result.h"
-#include "platform/render/Mesh.h"
 #include "platform/spline/Spline.h"
 #include "platform/spline/SplineMesh.h"
 #include "run/road/CSplinePoint.h"
@@ -39,11 +37,17 @@
 #include <array>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace hr {
+class Material;
+struct Mesh;
+} // namespace hr
 
 class BallExplore;
 class ColorBallTrap;
@@ -75,16 +79,17 @@ public:
     static constexpr float continueBonusDistance = 15;  // road units into a segment for a segment restart
 
     // Item templates (the game scene's values) and their pre-made copies.
-    static constexpr std::string_view kGoldItemPrefab = "Prefabs/Road/GoldItem";
-    static constexpr std::string_view kColorGatePrefab = "Prefabs/Road/ColorGate";
-    static constexpr std::string_view kWhiteGatePrefab = "Prefabs/Road/WhiteGate";
-    static constexpr std::string_view kColorTrapPrefab = "Prefabs/Road/ColorBallTrap";
-    static constexpr std::string_view kStaticBallPrefab = "Prefabs/Road/StaticBall";
-    static constexpr std::string_view kMoveBallPrefab = "Prefabs/Road/MoveBall";
-    static constexpr std::string_view kMisteryBoxPrefab = "Prefabs/Road/MisteryBox";
-    static constexpr std::string_view kBallExplorePrefab = "Prefabs/Road/BallExplore";
+    static constexpr std::string_view kGoldItemTemplate = "Prefabs/Road/GoldItem";
+    static constexpr std::string_view kColorGateTemplate = "Prefabs/Road/ColorGate";
+    static constexpr std::string_view kWhiteGateTemplate = "Prefabs/Road/WhiteGate";
+    static constexpr std::string_view kColorTrapTemplate = "Prefabs/Road/ColorBallTrap";
+    static constexpr std::string_view kStaticBallTemplate = "Prefabs/Road/StaticBall";
+    static constexpr std::string_view kMoveBallTemplate = "Prefabs/Road/MoveBall";
+    static constexpr std::string_view kMisteryBoxTemplate = "Prefabs/Road/MisteryBox";
+    static constexpr std::string_view kBallExploreTemplate = "Prefabs/Road/BallExplore";
 
-    // One meshed section of the road: control points [startCP, endCP] of segment `segment`.
+    // One meshed section of the road: control points [startCP, endCP] of segment `segment`,
+    // drawn by the node "Generator <section>" under the road's "Spline <segment>".
     struct RoadSection {
         int segment = 0;
         int section = 0;
@@ -92,18 +97,18 @@ public:
         int endCP = 0;
         float fromDistance = 0; // local distances on the segment's spline
         float toDistance = 0;
-        std::string material;
-        hr::Mesh mesh;
+        std::shared_ptr<hr::Mesh> mesh;
+        hr::Node *generator = nullptr;
     };
 
     // ---- road builder
     std::array<hr::Spline, kSegmentCount> ListSplines;
     std::vector<SplineSetting> ListSplineSettings;
-    hr::Spline *TrackSpline = nullptr; // the spline being built; the first once the build is over
-    hr::Spline *CurrSpline = nullptr;  // the segment the runner is on
-    RunnerController *Controller = nullptr;
-    // The road's material: the resource path chosen by SetRoad (empty when none loaded).
-    std::string RoadMaterial;
+    hr::Spline *TrackSpline = nullptr;      // the spline being built; the first once the build is over
+    hr::Spline *CurrSpline = nullptr;       // the segment the runner is on
+    RunnerController *Controller = nullptr; // the child "Runner"
+    // The road's material, chosen by SetRoad (null when none loaded).
+    std::shared_ptr<hr::Material> RoadMaterial;
     float CurvationX = 0, CurvationY = 0, CurvationZ = 0, CPStepSize = 0;
     int HeadCP = 0, TailCP = 0, Sections = 0, SectionCPCount = 0;
     glm::vec3 mDir{0.0f, 0.0f, 1.0f};
@@ -116,7 +121,7 @@ public:
 
     // ---- level layout
     std::vector<std::string> dataTrapEasy, dataTrapNormal, dataTrapAdvance; // note groups as "t|i|i..."
-    // Made once per road build and never resized afterwards: spawned items borrow their points.
+    // Made once per road build; a spawned item keeps a copy of its point, posed.
     std::vector<CSplinePoint> listObstasclePos;
     int loadedObstascleId = -1; // spawn cursor: the last road point handled
     std::vector<SwitchLineNumber> listSwitchLineNumber;
@@ -125,16 +130,17 @@ public:
     std::vector<glm::vec4> listCurrColor;
     std::vector<VibrateSetting> listVibrate;
     std::optional<VibrateSetting> currVibrate;
-    hr::Node *obstascleParent = nullptr;
-    std::vector<hr::Ref<GoldItem>> allGoldItems;
-    std::vector<hr::Ref<ColorGate>> allColorGates;
-    std::vector<hr::Ref<WhiteGate>> allWhiteGates;
-    std::vector<hr::Ref<ColorBallTrap>> allColorTraps;
-    std::vector<hr::Ref<StaticBall>> allStaticBallTraps;
-    std::vector<hr::Ref<MoveBall>> allMoveBallTraps;
-    std::vector<hr::Ref<MisteryBox>> allMisteryBoxs;
-    std::vector<hr::Ref<BallExplore>> allBallExplores;
-    std::vector<hr::Ref<hr::Node>> allNotes;
+    hr::Node *obstascleParent = nullptr; // the child "Obstascle"
+    // Spawned items by kind, from their spawn until they go back to their pool.
+    std::vector<GoldItem *> allGoldItems;
+    std::vector<ColorGate *> allColorGates;
+    std::vector<WhiteGate *> allWhiteGates;
+    std::vector<ColorBallTrap *> allColorTraps;
+    std::vector<StaticBall *> allStaticBallTraps;
+    std::vector<MoveBall *> allMoveBallTraps;
+    std::vector<MisteryBox *> allMisteryBoxs;
+    std::vector<BallExplore *> allBallExplores;
+    std::vector<hr::Node *> allNotes; // note-event pickups; the layout places none
 
     // ---- run progression
     double positionTimer = 0; // the run clock, seconds
@@ -186,14 +192,14 @@ public:
         return p1.distance < p2.distance;
     }
     void LoadColorTrap();
-    GoldItem *CreateGold(CSplinePoint &point);
-    ColorBallTrap *CreateThreeBallTrap(CSplinePoint &point);
-    StaticBall *CreateStaticBallTrap(CSplinePoint &point, bool isFakeBall);
-    MoveBall *CreateMoveBallTrap(CSplinePoint &point, bool isFakeBall);
-    ColorGate *CreateColorGate(CSplinePoint &point, bool isTrollGate);
-    WhiteGate *CreateWhiteGate(CSplinePoint &point);
-    MisteryBox *CreateMisteryBox(CSplinePoint &point);
-    BallExplore *CreateBallExplore(CSplinePoint &point, glm::vec3 localPos, glm::vec4 color);
+    GoldItem *CreateGold(const CSplinePoint &point);
+    ColorBallTrap *CreateThreeBallTrap(const CSplinePoint &point);
+    StaticBall *CreateStaticBallTrap(const CSplinePoint &point, bool isFakeBall);
+    MoveBall *CreateMoveBallTrap(const CSplinePoint &point, bool isFakeBall);
+    ColorGate *CreateColorGate(const CSplinePoint &point, bool isTrollGate);
+    WhiteGate *CreateWhiteGate(const CSplinePoint &point);
+    MisteryBox *CreateMisteryBox(const CSplinePoint &point);
+    BallExplore *CreateBallExplore(const CSplinePoint &point, glm::vec3 localPos, glm::vec4 color);
     // A road ball (a copy of the registry's ball template) under `parent`; `currBall` is not used.
     hr::Node *CreateBall(int currBall, hr::Node *parent);
     hr::Node *CreateShadow(hr::Node *parent);
@@ -211,7 +217,10 @@ public:
     void ContinuePlay();
     void CheckMusicEventTry();
     void NextRound();
+    // Share of the song passed on the first pass; 1 in every endless round.
     [[nodiscard]] float GetProgress() const;
+    // The runner's current speed, road units per second.
+    [[nodiscard]] float RunnerSpeed() const;
     [[nodiscard]] int GetSpeedStep() const { return currSpeedStep; }
     void StopRun();
     // The tempo of the current pass: 1 + speedIncrease x speed step (kept above a small minimum,
@@ -233,7 +242,10 @@ private:
     void Land(int segment);
     void AddControlPoint(glm::vec3 position, bool anchor);
     void FinishRoad();
-    // Refuses the song: logs why and shows the read-error notice. Returns the error.
+    // The object holding the meshes of segment `segment`: the child "Spline <segment>".
+    hr::Node *SegmentNode(int segment);
+    // Refuses the song: logs why and returns the error for the song loader, which shows the
+    // read-error notice.
     hr::Status RefuseSong(std::string why);
     [[nodiscard]] int SplineIndex(const hr::Spline *spline) const;
     // The segment whose span holds `distance` (the last such), or -1.
@@ -241,10 +253,18 @@ private:
     void PoseOnRoad(CSplinePoint &point) const;
 
     // Layout.
+    enum class GroupMarker : uint8_t { None, VibrateStart, VibrateEnd, ThreeLanes, FourLanes, Box };
+    struct GroupMapping {
+        ObstascleType type = ObstascleType::NONE;
+        int line = 0;
+        GroupMarker marker = GroupMarker::None;
+    };
+    [[nodiscard]] static GroupMapping MapGroup(int track, std::span<const int> idx);
+    // The segment a mystery box at `distance` would stand in (-1 for none or an empty slot).
+    [[nodiscard]] int BoxSegmentAt(float distance) const;
     void MapGroups(const std::vector<std::string> &groups, int track);
-    void MapEasyGroup(CSplinePoint point, std::span<const int> idx);
-    void MapNormalGroup(CSplinePoint point, std::span<const int> idx, float t);
-    void MapAdvanceGroup(CSplinePoint point, std::span<const int> idx);
+    // Some note group makes a road point on the road (the end gate stands behind the last).
+    [[nodiscard]] bool HasRoadPoint() const;
     [[nodiscard]] bool IsFourLanes(float distance) const;
     void SpawnPoint(CSplinePoint &point);
     template <class T>
@@ -272,7 +292,6 @@ private:
     void StopPassSequences();
 
     bool roadReady_ = false;
-    bool refused_ = false;
     bool endOfRoadHandled_ = false; // the end of the road was seen in this pass
     hr::RoutineHandle buildRoutine_;
     hr::RoutineHandle jumpRoutine_;

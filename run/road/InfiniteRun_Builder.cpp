@@ -9,6 +9,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/services/Numbers.h"
 #include "run/GameController.h"
 #include "run/ball/BallController.h"
@@ -61,7 +63,9 @@ hr::Status InfiniteRun::StartGamePlay(std::vector<NoteData> easy, std::vector<No
     StopPassSequences();
     Clear(true);
     roadReady_ = false;
-    refused_ = false;
+    for (RoadSection &r : roadSections)
+        if (r.generator)
+            r.generator->Destroy();
     roadSections.clear();
     lastSectionEndV = 0;
 
@@ -131,6 +135,9 @@ hr::Status InfiniteRun::StartGamePlay(std::vector<NoteData> easy, std::vector<No
                                           "close: the first must come after {} s, the second more than {} s later)",
                                           i + 1, s.StartTime, s.EndTime, kBreakMargin, 2 * kBreakMargin));
     }
+    // The end gate stands behind the last road point: without one the road cannot be finished.
+    if (!HasRoadPoint())
+        return RefuseSong("no note group makes a road point on the road, so the end gate has nowhere to stand");
     buildRoutine_ = StartRoutine(SetupSpline(&ListSplines[0]));
     return {};
 }
@@ -201,9 +208,9 @@ hr::Status InfiniteRun::updateSectionGenerator(const hr::SplineMesh &gen, int st
     // its precision along a long road.
     float v = lastSectionEndV - std::floor(lastSectionEndV);
     RoadSection section;
-    section.mesh = gen.Build(*TrackSpline, from, to, v);
+    section.mesh = std::make_shared<hr::Mesh>(gen.Build(*TrackSpline, from, to, v));
     const int segment = SplineIndex(TrackSpline);
-    if (section.mesh.Empty())
+    if (section.mesh->Empty())
         return hr::MakeError("InfiniteRun::updateSectionGenerator: segment {} control points {} to {} ({} to {}) "
                              "made no mesh",
                              segment + 1, startCP, endCP, from, to);
@@ -215,7 +222,11 @@ hr::Status InfiniteRun::updateSectionGenerator(const hr::SplineMesh &gen, int st
     section.endCP = endCP;
     section.fromDistance = from;
     section.toDistance = to;
-    section.material = RoadMaterial;
+    // The section's object: static road geometry, no collider and no shadows.
+    hr::Node *spline = SegmentNode(segment);
+    section.generator = hr::Engine::Get().CreateNode(fmt::format("Generator {}", section.section), spline);
+    section.generator->AddComponent<hr::MeshFilter>()->mesh = section.mesh;
+    section.generator->AddComponent<hr::MeshRenderer>()->SetSharedMaterial(RoadMaterial);
     roadSections.push_back(std::move(section));
     return {};
 }
@@ -402,16 +413,25 @@ void InfiniteRun::Land(int segment) {
     }
 }
 
+hr::Node *InfiniteRun::SegmentNode(int segment) {
+    const std::string name = fmt::format("Spline {}", segment);
+    hr::Node *found = node().Find(name);
+    return found ? found : hr::Engine::Get().CreateNode(name, &node());
+}
+
 void InfiniteRun::SetRoad(int roadId) {
     hr::Log::Info("SetRoad {}", roadId);
     const PrefabSupport *registry = PrefabSupport::Instance;
     const int n = registry ? static_cast<int>(registry->roadMaterials.size()) : 0;
     if (n == 0) {
         hr::Log::Error("InfiniteRun::SetRoad: there are no road materials; road {} has none", roadId);
-        RoadMaterial.clear();
+        RoadMaterial.reset();
         return;
     }
     // Road ids count from 1; the recording look uses the last material.
     const int k = GSetting::IsActiveCgRecord ? n : std::clamp(roadId, 1, n);
     RoadMaterial = registry->roadMaterials[static_cast<size_t>(k - 1)];
+    for (RoadSection &r : roadSections)
+        if (hr::MeshRenderer *renderer = r.generator ? r.generator->GetComponent<hr::MeshRenderer>() : nullptr)
+            renderer->SetSharedMaterial(RoadMaterial);
 }

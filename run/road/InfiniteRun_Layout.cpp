@@ -117,74 +117,56 @@ bool InfiniteRun::GenerateSpeedStep() {
     return GenerateColorTrap();
 }
 
-void InfiniteRun::MapEasyGroup(CSplinePoint point, std::span<const int> idx) {
-    if (idx.size() == 1 && IsLane(idx[0])) {
-        point.obstascleType = ObstascleType::THREE_BALL;
-        point.line = idx[0];
-    } else if (idx.size() == 2 && IsLane(idx[0]) && idx[1] == kMarker) {
-        point.obstascleType = ObstascleType::GOLD;
-        point.line = idx[0];
-    } else if (Is(idx, {0, 1, 2})) {
-        point.obstascleType =
-            RemoteCfg::GetBool(RemoteKey::ActiveWhiteGate) ? ObstascleType::WHITE_GATE : ObstascleType::COLOR_GATE;
-        point.line = 0;
-    } else if (Is(idx, {0, 1, 2, 3})) {
-        point.obstascleType = ObstascleType::TROLL_GATE;
-        point.line = 0;
+// What one note group of a track makes, by the track's table (rows tested in order; i is any
+// lane 0 to 3): a road point of a kind on a lane, or a marker, or nothing.
+InfiniteRun::GroupMapping InfiniteRun::MapGroup(int track, std::span<const int> idx) {
+    GroupMapping m;
+    const bool single = idx.size() == 1 && IsLane(idx[0]);
+    const bool withMarker = idx.size() == 2 && IsLane(idx[0]) && idx[1] == kMarker;
+    const int lane = idx.empty() ? 0 : idx[0];
+    if (track == kEasy) {
+        if (single)
+            m = {ObstascleType::THREE_BALL, lane};
+        else if (withMarker)
+            m = {ObstascleType::GOLD, lane};
+        else if (Is(idx, {0, 1, 2}))
+            m = {RemoteCfg::GetBool(RemoteKey::ActiveWhiteGate) ? ObstascleType::WHITE_GATE : ObstascleType::COLOR_GATE,
+                 0};
+        else if (Is(idx, {0, 1, 2, 3}))
+            m = {ObstascleType::TROLL_GATE, 0};
+        // A single 4 is a break note (or part of one) and makes nothing here.
+    } else if (track == kNormal) {
+        if (single)
+            m = {ObstascleType::STATIC_FAKE_BALL, lane};
+        else if (withMarker)
+            m = {ObstascleType::MOVE_FAKE_BALL, lane};
+        else if (Is(idx, {0, 1}))
+            m.marker = GroupMarker::VibrateStart;
+        else if (Is(idx, {0, 2}))
+            m.marker = GroupMarker::VibrateEnd;
     } else {
-        return; // a break note, or a pattern that makes nothing
+        if (single)
+            m = {ObstascleType::STATIC_REAL_BALL, lane};
+        else if (Is(idx, {kMarker}))
+            m.marker = GroupMarker::Box;
+        else if (Is(idx, {0, 1}))
+            m.marker = GroupMarker::ThreeLanes;
+        else if (Is(idx, {0, 2}))
+            m.marker = GroupMarker::FourLanes;
+        else if (withMarker)
+            m = {ObstascleType::MOVE_REAL_BALL, lane};
     }
-    listObstasclePos.push_back(std::move(point));
+    return m;
 }
 
-void InfiniteRun::MapNormalGroup(CSplinePoint point, std::span<const int> idx, float t) {
-    if (idx.size() == 1 && IsLane(idx[0])) {
-        point.obstascleType = ObstascleType::STATIC_FAKE_BALL;
-        point.line = idx[0];
-    } else if (idx.size() == 2 && IsLane(idx[0]) && idx[1] == kMarker) {
-        point.obstascleType = ObstascleType::MOVE_FAKE_BALL;
-        point.line = idx[0];
-    } else {
-        if (Is(idx, {0, 1})) {
-            currVibrate = VibrateSetting{t, 0};
-        } else if (Is(idx, {0, 2}) && currVibrate && currVibrate->startTime != 0) {
-            currVibrate->endTime = t;
-            listVibrate.push_back(*currVibrate);
-        }
-        return;
+int InfiniteRun::BoxSegmentAt(float distance) const {
+    // A box only strictly inside a segment, and only for a slot the run drew.
+    for (int j = 0; j < static_cast<int>(ListSplineSettings.size()); ++j) {
+        const SplineSetting &s = ListSplineSettings[static_cast<size_t>(j)];
+        if (s.StartDistance < distance && distance < s.EndDistance && MisteryBoxSlot(j))
+            return j;
     }
-    listObstasclePos.push_back(std::move(point));
-}
-
-void InfiniteRun::MapAdvanceGroup(CSplinePoint point, std::span<const int> idx) {
-    if (idx.size() == 1 && IsLane(idx[0])) {
-        point.obstascleType = ObstascleType::STATIC_REAL_BALL;
-        point.line = idx[0];
-    } else if (Is(idx, {kMarker})) {
-        // A box only strictly inside a segment whose slot the run drew.
-        for (int j = 0; j < static_cast<int>(ListSplineSettings.size()); ++j) {
-            const SplineSetting &s = ListSplineSettings[static_cast<size_t>(j)];
-            if (s.StartDistance < point.distance && point.distance < s.EndDistance && MisteryBoxSlot(j)) {
-                CSplinePoint box = point;
-                box.obstascleType = ObstascleType::MISTERY_BOX;
-                box.line = j;
-                listObstasclePos.push_back(std::move(box));
-            }
-        }
-        return;
-    } else if (Is(idx, {0, 1})) {
-        listSwitchLineNumber.push_back({point.distance, 3});
-        return;
-    } else if (Is(idx, {0, 2})) {
-        listSwitchLineNumber.push_back({point.distance, 4});
-        return;
-    } else if (idx.size() == 2 && IsLane(idx[0]) && idx[1] == kMarker) {
-        point.obstascleType = ObstascleType::MOVE_REAL_BALL;
-        point.line = idx[0];
-    } else {
-        return;
-    }
-    listObstasclePos.push_back(std::move(point));
+    return -1;
 }
 
 void InfiniteRun::MapGroups(const std::vector<std::string> &groups, int track) {
@@ -197,13 +179,57 @@ void InfiniteRun::MapGroups(const std::vector<std::string> &groups, int track) {
         CSplinePoint point;
         point.timeAppear = g->t;
         point.distance = g->t * speedDefault + initPosition;
-        if (track == kEasy)
-            MapEasyGroup(std::move(point), g->idx);
-        else if (track == kNormal)
-            MapNormalGroup(std::move(point), g->idx, g->t);
-        else
-            MapAdvanceGroup(std::move(point), g->idx);
+        const GroupMapping m = MapGroup(track, g->idx);
+        switch (m.marker) {
+        case GroupMarker::None:
+            break;
+        case GroupMarker::VibrateStart:
+            currVibrate = VibrateSetting{g->t, 0};
+            break;
+        case GroupMarker::VibrateEnd:
+            if (currVibrate && currVibrate->startTime != 0) {
+                currVibrate->endTime = g->t;
+                listVibrate.push_back(*currVibrate);
+            }
+            break;
+        case GroupMarker::ThreeLanes:
+            listSwitchLineNumber.push_back({point.distance, 3});
+            break;
+        case GroupMarker::FourLanes:
+            listSwitchLineNumber.push_back({point.distance, 4});
+            break;
+        case GroupMarker::Box:
+            if (const int j = BoxSegmentAt(point.distance); j >= 0) {
+                point.obstascleType = ObstascleType::MISTERY_BOX;
+                point.line = j;
+                listObstasclePos.push_back(std::move(point));
+            }
+            break;
+        }
+        if (m.type != ObstascleType::NONE) {
+            point.obstascleType = m.type;
+            point.line = m.line;
+            listObstasclePos.push_back(std::move(point));
+        }
     }
+}
+
+bool InfiniteRun::HasRoadPoint() const {
+    const std::vector<std::string> *tracks[] = {&dataTrapEasy, &dataTrapNormal, &dataTrapAdvance};
+    for (int track = kEasy; track <= kAdvance; ++track) {
+        for (const std::string &text : *tracks[track]) {
+            std::optional<Group> g = ReadGroup(text);
+            if (!g)
+                continue;
+            const float distance = g->t * speedDefault + initPosition;
+            const GroupMapping m = MapGroup(track, g->idx);
+            if (m.type != ObstascleType::NONE && SegmentAt(distance) >= 0)
+                return true;
+            if (m.marker == GroupMarker::Box && BoxSegmentAt(distance) >= 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool InfiniteRun::IsFourLanes(float distance) const {
@@ -268,7 +294,8 @@ bool InfiniteRun::GenerateColorTrap() {
                       movedLanes);
 
     if (listObstasclePos.empty()) {
-        (void)RefuseSong("no note group makes a road point, so the end gate has nowhere to stand");
+        // The start refuses such a song (HasRoadPoint); the end gate would have nowhere to stand.
+        hr::Log::Error("InfiniteRun::GenerateColorTrap: no road point; the run cannot be laid out");
         return false;
     }
     const CSplinePoint endGate = GetCSplinePoint(false, listObstasclePos.back().distance + 1.5f * speedDefault, 0);
@@ -409,94 +436,94 @@ T *InfiniteRun::SpawnItem(const CSplinePoint &point, std::string_view templatePa
     return behaviour;
 }
 
-GoldItem *InfiniteRun::CreateGold(CSplinePoint &point) {
-    GoldItem *item = SpawnItem<GoldItem>(point, kGoldItemPrefab, "GoldItem", "-golditem");
+GoldItem *InfiniteRun::CreateGold(const CSplinePoint &point) {
+    GoldItem *item = SpawnItem<GoldItem>(point, kGoldItemTemplate, "GoldItem", "-golditem");
     if (!item)
         return nullptr;
-    item->customTrans = &point;
+    item->customTrans = point;
     item->Init();
     if (ShowsTutorialArrow(point))
         item->EnableArrow();
-    allGoldItems.emplace_back(item);
+    allGoldItems.push_back(item);
     return item;
 }
 
-ColorBallTrap *InfiniteRun::CreateThreeBallTrap(CSplinePoint &point) {
-    ColorBallTrap *item = SpawnItem<ColorBallTrap>(point, kColorTrapPrefab, "ColorTrap", "-colorball");
+ColorBallTrap *InfiniteRun::CreateThreeBallTrap(const CSplinePoint &point) {
+    ColorBallTrap *item = SpawnItem<ColorBallTrap>(point, kColorTrapTemplate, "ColorTrap", "-colorball");
     if (!item)
         return nullptr;
-    item->point = &point;
+    item->point = point;
     item->Init();
     item->SetLineColor(point.line);
     if (ShowsTutorialArrow(point))
         item->EnableArrow();
-    allColorTraps.emplace_back(item);
+    allColorTraps.push_back(item);
     return item;
 }
 
-StaticBall *InfiniteRun::CreateStaticBallTrap(CSplinePoint &point, bool isFakeBall) {
-    StaticBall *item = SpawnItem<StaticBall>(point, kStaticBallPrefab, "StaticBall", "-staticball");
+StaticBall *InfiniteRun::CreateStaticBallTrap(const CSplinePoint &point, bool isFakeBall) {
+    StaticBall *item = SpawnItem<StaticBall>(point, kStaticBallTemplate, "StaticBall", "-staticball");
     if (!item)
         return nullptr;
-    item->point = &point;
+    item->point = point;
     item->Init(point.line, isFakeBall);
     if (!isFakeBall && ShowsTutorialArrow(point))
         item->EnableArrow();
-    allStaticBallTraps.emplace_back(item);
+    allStaticBallTraps.push_back(item);
     return item;
 }
 
-MoveBall *InfiniteRun::CreateMoveBallTrap(CSplinePoint &point, bool isFakeBall) {
-    MoveBall *item = SpawnItem<MoveBall>(point, kMoveBallPrefab, "MoveBall", "-moveball");
+MoveBall *InfiniteRun::CreateMoveBallTrap(const CSplinePoint &point, bool isFakeBall) {
+    MoveBall *item = SpawnItem<MoveBall>(point, kMoveBallTemplate, "MoveBall", "-moveball");
     if (!item)
         return nullptr;
-    item->point = &point;
+    item->point = point;
     // Every moving ball starts from lane 2 and slides across the road from there.
     item->Init(2, isFakeBall);
     if (!isFakeBall && ShowsTutorialArrow(point))
         item->EnableArrow();
-    allMoveBallTraps.emplace_back(item);
+    allMoveBallTraps.push_back(item);
     return item;
 }
 
-ColorGate *InfiniteRun::CreateColorGate(CSplinePoint &point, bool isTrollGate) {
-    ColorGate *item = SpawnItem<ColorGate>(point, kColorGatePrefab, "ColorGate", "-colorgate");
+ColorGate *InfiniteRun::CreateColorGate(const CSplinePoint &point, bool isTrollGate) {
+    ColorGate *item = SpawnItem<ColorGate>(point, kColorGateTemplate, "ColorGate", "-colorgate");
     if (!item)
         return nullptr;
-    item->point = &point;
+    item->point = point;
     item->Init(isTrollGate, currPosition);
-    allColorGates.emplace_back(item);
+    allColorGates.push_back(item);
     return item;
 }
 
-WhiteGate *InfiniteRun::CreateWhiteGate(CSplinePoint &point) {
-    WhiteGate *item = SpawnItem<WhiteGate>(point, kWhiteGatePrefab, "WhiteGate", "-whitegate");
+WhiteGate *InfiniteRun::CreateWhiteGate(const CSplinePoint &point) {
+    WhiteGate *item = SpawnItem<WhiteGate>(point, kWhiteGateTemplate, "WhiteGate", "-whitegate");
     if (!item)
         return nullptr;
-    item->point = &point;
+    item->point = point;
     item->Init();
-    allWhiteGates.emplace_back(item);
+    allWhiteGates.push_back(item);
     return item;
 }
 
-MisteryBox *InfiniteRun::CreateMisteryBox(CSplinePoint &point) {
+MisteryBox *InfiniteRun::CreateMisteryBox(const CSplinePoint &point) {
     hr::Log::Info("CreateMisteryBox {}", point.line);
-    MisteryBox *item = SpawnItem<MisteryBox>(point, kMisteryBoxPrefab, "MisteryBox", "-mistery");
+    MisteryBox *item = SpawnItem<MisteryBox>(point, kMisteryBoxTemplate, "MisteryBox", "-mistery");
     if (!item)
         return nullptr;
-    item->customTrans = &point;
+    item->customTrans = point;
     item->Init();
-    allMisteryBoxs.emplace_back(item);
+    allMisteryBoxs.push_back(item);
     return item;
 }
 
-BallExplore *InfiniteRun::CreateBallExplore(CSplinePoint &point, glm::vec3 localPos, glm::vec4 color) {
-    BallExplore *item = SpawnItem<BallExplore>(point, kBallExplorePrefab, "BallExplore", "-explore");
+BallExplore *InfiniteRun::CreateBallExplore(const CSplinePoint &point, glm::vec3 localPos, glm::vec4 color) {
+    BallExplore *item = SpawnItem<BallExplore>(point, kBallExploreTemplate, "BallExplore", "-explore");
     if (!item)
         return nullptr;
-    item->point = &point;
+    item->point = point;
     item->Init(localPos, color);
-    allBallExplores.emplace_back(item);
+    allBallExplores.push_back(item);
     return item;
 }
 
@@ -527,18 +554,16 @@ hr::Node *InfiniteRun::CreateShadow(hr::Node *parent) {
 
 namespace {
 
-// Returns every live item of a list to its pool and empties the list. An item that went back by
+// Returns every item of a list to its pool and empties the list. An item that went back by
 // itself (a burst after its effect) is already waiting and is left there.
-template <class T> void RecycleAll(std::vector<hr::Ref<T>> &items, hr::Pool &pools) {
-    for (const hr::Ref<T> &ref : items) {
-        T *item = ref.Get();
-        if (!item)
-            continue;
+template <class T> void RecycleAll(std::vector<T *> &items, hr::Pool &pools) {
+    std::vector<T *> taken;
+    taken.swap(items);
+    for (T *item : taken) {
         hr::Node &n = item->node();
         if (!n.IsDying() && (n.Parent() || n.OwnerScene()))
             pools.Recycle(&n);
     }
-    items.clear();
 }
 
 } // namespace
@@ -554,9 +579,9 @@ void InfiniteRun::Clear(bool isClearNote) {
     RecycleAll(allBallExplores, pools);
     RecycleAll(allWhiteGates, pools);
     if (isClearNote) {
-        for (const hr::Ref<hr::Node> &note : allNotes)
-            if (hr::Node *n = note.Get())
-                n->Destroy();
-        allNotes.clear();
+        std::vector<hr::Node *> notes;
+        notes.swap(allNotes);
+        for (hr::Node *n : notes)
+            n->Destroy();
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The runner: the object that carries the player's ball along the current road segment. All of
-// its movement is the spline follower's (in the physics step, at its speed); the road controller
-// plays, stops, places and switches it.
+// The runner: the spline follower that carries the player's ball along the current road
+// segment. All movement is the follower's.
 
 #include "platform/spline/SplineFollower.h"
 

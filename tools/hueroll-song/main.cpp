@@ -58,12 +58,12 @@ int main(int argc, char **argv) {
         } else {
             hr::Result<hr::Bytes> plain = CryptoHelper::DeCryptContentFile(*bytes);
             if (!plain)
-                return Fail(plain.ErrorMessage());
+                return Fail(fmt::format("'{}': {}", file, plain.ErrorMessage()));
             midi = std::move(plain).Value();
         }
         hr::Result<nlohmann::ordered_json> report = ContentReport::Describe(midi);
         if (!report)
-            return Fail(report.ErrorMessage());
+            return Fail(fmt::format("'{}': {}", file, report.ErrorMessage()));
         (*report)["file"] = file;
         std::printf("%s\n", report->dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
         return EXIT_SUCCESS;

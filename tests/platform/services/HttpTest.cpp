@@ -216,6 +216,20 @@ TEST_F(HttpTest, DownloadToFileReplacesOnlyOnSuccess) {
     EXPECT_FALSE(files_.Exists(dest + ".download"));
 }
 
+TEST_F(HttpTest, BodyLongerThanTheLimitFailsAndLeavesNoFile) {
+    const std::string dest = tmp_ / "big.bin";
+    for (const std::string &path : {std::string(), dest}) {
+        SCOPED_TRACE(path.empty() ? "to memory" : "to a file");
+        auto r = Fetch({.url = server_.Url("/slow"), .destinationPath = path, .maxBytes = 500});
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->Ok());
+        EXPECT_NE(r->error.find("longer than 500 bytes"), std::string::npos) << r->error;
+        EXPECT_LE(r->body.size(), 500u);
+    }
+    EXPECT_FALSE(files_.Exists(dest));
+    EXPECT_FALSE(files_.Exists(dest + ".download"));
+}
+
 TEST_F(HttpTest, FailedRenameKeepsTheOldFileAndSaysWhy) {
     const std::string dest = tmp_ / "song.bin";
     ASSERT_TRUE(files_.WriteAtomic(dest, std::string_view("old")));

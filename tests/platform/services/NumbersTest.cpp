@@ -145,4 +145,22 @@ TEST(Numbers, ParseFloatForms) {
     EXPECT_EQ(ParseDouble("1e39").ValueOr(0.0), 1e39); // in range for a double
 }
 
+TEST(Numbers, DecimalTextNeverUsesAnExponentAndReadsBack) {
+    struct Case {
+        double value;
+        const char *text;
+    } cases[] = {
+        {100000.0, "100000"}, {0.5, "0.5"}, {1800000000.5, "1800000000.5"}, {-2.25, "-2.25"}, {0.0, "0"},
+        {1e21, "1000000000000000000000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatDecimal(c.value), c.text);
+        EXPECT_EQ(*ParseDouble(FormatDecimal(c.value)), c.value);
+    }
+    EXPECT_EQ(FormatDecimal(100000.0f), "100000");
+    EXPECT_EQ(FormatDecimal(0.99f), "0.99");
+    EXPECT_EQ(*ParseFloat(FormatDecimal(1.0f / 3.0f)), 1.0f / 3.0f);
+}
+
 } // namespace hr

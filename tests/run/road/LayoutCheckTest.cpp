@@ -163,7 +163,7 @@ TEST(LayoutCheck, TheFirstSongStandsOnTheRoadAndCanBeFinished) {
     scene.gc->misteryBox = {true, true, true};
     ASSERT_TRUE(scene.Build(notes->easy, notes->normal, notes->advance));
     CheckLayout(*scene.road);
-    EXPECT_TRUE(scene.ui->noticeMessages.empty());
+    EXPECT_TRUE(scene.ui->notices.empty());
     // The song puts one box in each segment.
     EXPECT_EQ(std::count_if(scene.road->listObstasclePos.begin(), scene.road->listObstasclePos.end(),
                             [](const CSplinePoint &p) { return p.obstascleType == OT::MISTERY_BOX; }),

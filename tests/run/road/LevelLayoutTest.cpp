@@ -264,22 +264,27 @@ TEST(LevelLayout, SpawningTakesTheItemsWithinRenderDistanceFromTheirPools) {
     EXPECT_EQ(road.allColorGates.size(), 1u);
     EXPECT_EQ(road.allGoldItems.size(), 1u);
     EXPECT_EQ(road.allMisteryBoxs.size(), 1u);
-    // The set-ups got their road points and arguments.
-    ColorBallTrap *trap = road.allColorTraps[1].Get();
-    EXPECT_EQ(trap->point, &road.listObstasclePos[2]);
-    EXPECT_EQ(trap->lineColor, 2);
-    StaticBall *decoy = road.allStaticBallTraps[0].Get();
-    EXPECT_EQ(decoy->initLine, 2);
+    // Every item has its own copy of its posed road point, and its set-up ran on it.
+    ColorBallTrap *trap = road.allColorTraps[1];
+    EXPECT_EQ(trap->point.roadId, 2);
+    EXPECT_EQ(trap->point.position, road.listObstasclePos[2].position);
+    ASSERT_NE(trap->arrow, nullptr);
+    EXPECT_FLOAT_EQ(trap->arrow->LocalPosition().x, 3.5f); // over the zone colour's ball, lane 2
+    StaticBall *decoy = road.allStaticBallTraps[0];
     EXPECT_TRUE(decoy->isFakeBall);
-    MoveBall *mover = road.allMoveBallTraps[0].Get();
-    EXPECT_EQ(mover->initLine, 2); // every moving ball starts from lane 2
+    ASSERT_NE(decoy->ball, nullptr);
+    EXPECT_FLOAT_EQ(decoy->ball->LocalPosition().x, 3.5f); // lane 2
+    MoveBall *mover = road.allMoveBallTraps[0];
     EXPECT_TRUE(mover->isFakeBall);
-    ColorGate *gate = road.allColorGates[0].Get();
-    EXPECT_FALSE(gate->isTrollGate);
-    EXPECT_FLOAT_EQ(gate->initPlayerDistance, 50);
-    EXPECT_EQ(road.allGoldItems[0]->customTrans, &road.listObstasclePos[5]);
-    EXPECT_EQ(road.allMisteryBoxs[0]->initCalls, 1);
-    EXPECT_FALSE(road.allGoldItems[0]->arrowEnabled); // not the tutorial
+    ASSERT_NE(mover->ball, nullptr);
+    EXPECT_FLOAT_EQ(mover->ball->LocalPosition().x, 3.5f); // every moving ball starts from lane 2
+    EXPECT_FALSE(road.allColorGates[0]->isTrollGate);
+    GoldItem *gold = road.allGoldItems[0];
+    EXPECT_EQ(gold->customTrans.roadId, 5);
+    ASSERT_NE(gold->goldTrans, nullptr);
+    EXPECT_FLOAT_EQ(gold->goldTrans->LocalPosition().x, 3.5f);
+    EXPECT_EQ(road.allMisteryBoxs[0]->boxId, 0);
+    EXPECT_FALSE(gold->arrow->ActiveSelf()); // not the tutorial
 
     // Nothing new at the same place; further on, the next points up to the new reach.
     road.LoadColorTrap();
@@ -288,8 +293,9 @@ TEST(LevelLayout, SpawningTakesTheItemsWithinRenderDistanceFromTheirPools) {
     road.LoadColorTrap();
     EXPECT_EQ(road.loadedObstascleId, 11); // up to 690, below 700
     ASSERT_EQ(road.allColorGates.size(), 3u);
+    // The troll gate learns how far the run clock is: (370 - 400) / 40 s of travel left.
     EXPECT_TRUE(road.allColorGates[1]->isTrollGate);
-    EXPECT_FLOAT_EQ(road.allColorGates[1]->initPlayerDistance, 400);
+    EXPECT_NEAR(road.allColorGates[1]->changeColorTimer, (-0.75f - 0.5f) / 3, 1e-5);
 
     // A box whose slot was emptied after the layout is passed for good.
     scene.gc->misteryBox[2] = false;
@@ -311,9 +317,9 @@ TEST(LevelLayout, ClearReturnsEveryItemToItsPool) {
     road.LoadColorTrap();
     road.CreateBallExplore(road.listObstasclePos[0], {1, 0, 0}, GSetting::Colors[1]);
     hr::Node *note = scene.run.engine().CreateNode("note", road.obstascleParent);
-    road.allNotes.emplace_back(note);
+    road.allNotes.push_back(note);
     hr::Pool &pools = scene.run.engine().Pools();
-    const int trapsWaiting = pools.WaitingCount(InfiniteRun::kColorTrapPrefab);
+    const int trapsWaiting = pools.WaitingCount(InfiniteRun::kColorTrapTemplate);
     const size_t traps = road.allColorTraps.size();
     ASSERT_GT(traps, 0u);
 
@@ -322,7 +328,7 @@ TEST(LevelLayout, ClearReturnsEveryItemToItsPool) {
                      road.allColorTraps.size(), road.allStaticBallTraps.size(), road.allMoveBallTraps.size(),
                      road.allMisteryBoxs.size(), road.allBallExplores.size()})
         EXPECT_EQ(n, 0u);
-    EXPECT_EQ(pools.WaitingCount(InfiniteRun::kColorTrapPrefab), trapsWaiting + static_cast<int>(traps));
+    EXPECT_EQ(pools.WaitingCount(InfiniteRun::kColorTrapTemplate), trapsWaiting + static_cast<int>(traps));
     EXPECT_EQ(road.obstascleParent->ChildCount(), 1); // only the note
     ASSERT_EQ(road.allNotes.size(), 1u);
     road.Clear(true);
@@ -341,12 +347,13 @@ TEST(LevelLayout, TheTutorialShowsArrowsOnTheTargetsOfTheFirstSegment) {
     InfiniteRun &road = *scene.road;
     road.currPosition = 400;
     road.LoadColorTrap();
-    EXPECT_TRUE(road.allColorTraps[0]->arrowEnabled);
-    EXPECT_TRUE(road.allGoldItems[0]->arrowEnabled);
-    EXPECT_TRUE(road.allStaticBallTraps[1]->arrowEnabled);
-    EXPECT_TRUE(road.allMoveBallTraps[0]->arrowEnabled);
-    EXPECT_FALSE(road.allStaticBallTraps[0]->arrowEnabled); // a decoy
-    EXPECT_FALSE(road.allColorTraps[1]->arrowEnabled);      // on the second segment
+    const auto shown = [](hr::Node *arrow) { return arrow && arrow->ActiveSelf(); };
+    EXPECT_TRUE(shown(road.allColorTraps[0]->arrow));
+    EXPECT_TRUE(shown(road.allGoldItems[0]->arrow));
+    EXPECT_TRUE(shown(road.allStaticBallTraps[1]->arrow));
+    EXPECT_TRUE(shown(road.allMoveBallTraps[0]->arrow));
+    EXPECT_FALSE(shown(road.allStaticBallTraps[0]->arrow)); // a decoy
+    EXPECT_FALSE(shown(road.allColorTraps[1]->arrow));      // on the second segment
     GSetting::IsFirstPlay = false;
 }
 

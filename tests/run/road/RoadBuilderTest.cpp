@@ -4,6 +4,8 @@
 #include "core/GSetting.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "run/road/MathParabola.h"
 #include "tests/run/road/RoadScene.h"
 
@@ -141,13 +143,22 @@ TEST(RoadBuilder, ThreeMeshSectionsPerSegmentWithTheTextureCarriedAcross) {
         const hr::Spline &spline = road.ListSplines[k / 3];
         EXPECT_FLOAT_EQ(r.fromDistance, spline.ControlPointDistance(r.startCP));
         EXPECT_FLOAT_EQ(r.toDistance, spline.ControlPointDistance(r.endCP));
-        ASSERT_FALSE(r.mesh.Empty());
+        ASSERT_TRUE(r.mesh && !r.mesh->Empty());
+        const hr::Mesh &mesh = *r.mesh;
         // The texture goes on where the last section left it (its fraction), without a seam.
-        EXPECT_NEAR(r.mesh.uvs.front().y, carried - std::floor(carried), 1e-5);
-        EXPECT_NEAR(r.mesh.uvs.back().y - r.mesh.uvs.front().y, (r.toDistance - r.fromDistance) / 11.5f, 1e-3);
-        carried = r.mesh.uvs.back().y;
+        EXPECT_NEAR(mesh.uvs.front().y, carried - std::floor(carried), 1e-5);
+        EXPECT_NEAR(mesh.uvs.back().y - mesh.uvs.front().y, (r.toDistance - r.fromDistance) / 11.5f, 1e-3);
+        carried = mesh.uvs.back().y;
         // The road is 11.5 wide.
-        EXPECT_NEAR(glm::length(r.mesh.positions[0] - r.mesh.positions[1]), 11.5f, 1e-3);
+        EXPECT_NEAR(glm::length(mesh.positions[0] - mesh.positions[1]), 11.5f, 1e-3);
+        // Drawn by "Generator <section>" under "Spline <segment>" of the road.
+        ASSERT_NE(r.generator, nullptr);
+        EXPECT_EQ(r.generator->Path(),
+                  "InfiniteRun/Spline " + std::to_string(k / 3) + "/Generator " + std::to_string(k % 3));
+        auto *filter = r.generator->GetComponent<hr::MeshFilter>();
+        ASSERT_NE(filter, nullptr);
+        EXPECT_EQ(filter->mesh, r.mesh);
+        EXPECT_NE(r.generator->GetComponent<hr::MeshRenderer>(), nullptr);
     }
 }
 
@@ -204,8 +215,8 @@ TEST(RoadBuilder, TheRunnerFliesOnTheParabolaAndLandsWhereTheClockIs) {
 
     scene.gc->Play();
     ASSERT_TRUE(scene.StepUntil([&] { return road.isJumping; }, 60 * 15));
-    EXPECT_EQ(scene.ball->jumpCalls, 1);
     EXPECT_EQ(road.CurrSpline, &road.ListSplines[1]);
+    EXPECT_FALSE(scene.runner->IsPlaying());
     EXPECT_GT(road.currPosition, 430);
     hr::Node &runner = scene.runner->node();
     // The take-off: from the ramp's top point (one physics step into the flight).
@@ -232,7 +243,6 @@ TEST(RoadBuilder, TheRunnerFliesOnTheParabolaAndLandsWhereTheClockIs) {
     EXPECT_NEAR(frames, 61, 2);
     EXPECT_LT(nearestMiddle, 1.0f / 60);
     EXPECT_NEAR(yAtMiddle, 25 + (start.y + end.y) / 2, 0.2f);
-    EXPECT_EQ(scene.ball->stopJumpCalls, 1);
     // The landing: on the second segment at the clock's distance along its straight start.
     EXPECT_EQ(scene.runner->GetSpline(), &road.ListSplines[1]);
     EXPECT_TRUE(scene.runner->IsPlaying());
@@ -263,21 +273,21 @@ TEST(RoadBuilder, TheFlightIsShorterAtAHigherTempo) {
 
 TEST(RoadBuilder, SetRoadPicksTheMaterialByRoadId) {
     RoadScene scene;
-    ASSERT_EQ(scene.registry->roadMaterials.size(), 6u);
+    const auto &materials = scene.registry->roadMaterials;
+    ASSERT_EQ(materials.size(), 6u);
+    for (const auto &m : materials)
+        EXPECT_NE(m, nullptr);
     struct Case {
         int roadId;
         bool cgRecord;
-        const char *material;
-    } cases[] = {
-        {0, false, "Materials/Road/Road_0"},  {1, false, "Materials/Road/Road_0"}, {3, false, "Materials/Road/Road_2"},
-        {5, false, "Materials/Road/Road_4"},  {9, false, "Materials/Road/RoadCG"}, {2, true, "Materials/Road/RoadCG"},
-        {-4, false, "Materials/Road/Road_0"},
-    };
+        size_t material;
+    } cases[] = {{0, false, 0}, {1, false, 0}, {3, false, 2}, {5, false, 4},
+                 {9, false, 5}, {2, true, 5},  {-4, false, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.roadId);
         GSetting::IsActiveCgRecord = c.cgRecord;
         scene.road->SetRoad(c.roadId);
-        EXPECT_EQ(scene.road->RoadMaterial, c.material);
+        EXPECT_EQ(scene.road->RoadMaterial, materials[c.material]);
     }
     GSetting::IsActiveCgRecord = false;
 
@@ -285,14 +295,21 @@ TEST(RoadBuilder, SetRoadPicksTheMaterialByRoadId) {
     scene.registry->roadMaterials.clear();
     hr::LogCapture log;
     scene.road->SetRoad(2);
-    EXPECT_TRUE(scene.road->RoadMaterial.empty());
+    EXPECT_EQ(scene.road->RoadMaterial, nullptr);
     EXPECT_TRUE(log.Contains("no road materials", hr::LogLevel::Error));
 }
 
-TEST(RoadBuilder, TheBuiltSectionsCarryTheRoadMaterial) {
+TEST(RoadBuilder, TheRoadSectionsAreDrawnWithTheRoadMaterial) {
     RoadScene scene;
     scene.road->SetRoad(3);
     ASSERT_TRUE(scene.Build(TenTwentySixty()));
+    const auto materialOf = [](const InfiniteRun::RoadSection &r) {
+        return r.generator->GetComponent<hr::MeshRenderer>()->sharedMaterial();
+    };
     for (const InfiniteRun::RoadSection &r : scene.road->roadSections)
-        EXPECT_EQ(r.material, "Materials/Road/Road_2");
+        EXPECT_EQ(materialOf(r), scene.registry->roadMaterials[2]);
+    // A road chosen afterwards reaches the built road too.
+    scene.road->SetRoad(5);
+    for (const InfiniteRun::RoadSection &r : scene.road->roadSections)
+        EXPECT_EQ(materialOf(r), scene.registry->roadMaterials[4]);
 }

@@ -51,11 +51,14 @@ RoadScene::RoadScene(uint64_t seed)
     achievements = std::make_unique<AchievementData>();
     analytics = std::make_unique<AnalyticHelper>();
     ui = std::make_unique<UISupport>();
-    music = std::make_unique<SuperpoweredSDK>();
     registry = std::make_unique<PrefabSupport>();
 
     hr::Engine &engine = run.engine();
     RegisterGameBehaviours(engine.Behaviours());
+    // A clip in the source, so that the music's position can be set and read.
+    source().Load(hr::Files::DefaultAssetsFolder() + "/Songs/hueroll_first.mp3");
+    EXPECT_TRUE(source().IsReady()) << source().LoadError();
+    music = engine.CreateNode("Music")->AddComponent<SuperpoweredSDK>();
     gc = engine.CreateNode("GameController")->AddComponent<GameController>();
     hr::Node *roadNode = engine.Instantiate("Prefabs/Road/InfiniteRun");
     EXPECT_NE(roadNode, nullptr) << "the road template does not load";

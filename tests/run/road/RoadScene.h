@@ -1,13 +1,14 @@
 #pragma once
 // A game scene with what the road controller works with: the headless engine and services, the
-// remote configuration, the counters, the asset registry, the stand-ins of the run controller,
-// the ball, the UI helper and the music player, and the road template with its runner. Note
-// lists are written as groups: {{10, {4}}, {12.5, {0, 1, 2}}}.
+// remote configuration, the counters, the asset registry, the music player with the first song's
+// audio in its source, the run controller (a stand-in), the player's ball on the runner, the UI
+// helper, and the road template. Note lists are written as groups: {{10, {4}}, {12.5, {0, 1, 2}}}.
 
 #include "core/AchievementData.h"
 #include "core/AnalyticHelper.h"
 #include "core/RemoteCfg.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/services/HeadlessMusicSource.h"
 #include "platform/services/ServiceSet.h"
 #include "run/GameController.h"
 #include "run/ball/BallController.h"
@@ -46,8 +47,8 @@ public:
     std::unique_ptr<AchievementData> achievements;
     std::unique_ptr<AnalyticHelper> analytics;
     std::unique_ptr<UISupport> ui;
-    std::unique_ptr<SuperpoweredSDK> music;
     std::unique_ptr<PrefabSupport> registry;
+    SuperpoweredSDK *music = nullptr;
     GameController *gc = nullptr;
     InfiniteRun *road = nullptr;
     BallController *ball = nullptr;
@@ -70,4 +71,6 @@ public:
         return predicate();
     }
     uint64_t FixedSteps() { return run.engine().TimeValues().fixedStepCount; }
+    // The music player's source: its position, speed and play state.
+    hr::HeadlessMusicSource &source() { return services.music(); }
 };

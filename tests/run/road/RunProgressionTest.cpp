@@ -93,8 +93,8 @@ TEST(RunProgression, EachJumpFiresOncePerPassAndKeepsTheScoreAtTheSegmentEnd) {
     EXPECT_EQ(road.roadScores[1], 11);
     EXPECT_EQ(road.GetCurrSplineId(), 2);
     scene.run.Step(120);
-    EXPECT_EQ(scene.ball->jumpCalls, 2);
-    EXPECT_EQ(scene.ball->stopJumpCalls, 2);
+    EXPECT_EQ(road.GetCurrSplineId(), 2);
+    EXPECT_FALSE(road.isJumping);
     EXPECT_NEAR(scene.runner->Position() + road.ListSplineSettings[2].StartDistance, road.currPosition, 1e-2);
 }
 
@@ -113,7 +113,7 @@ TEST(RunProgression, TheEndOfTheRoadIsHandledOnceAndSlowsTheRunToAStop) {
     scene.run.Step(5 * 60);
     EXPECT_EQ(scene.gc->onEndSongCalls, 1);
     EXPECT_TRUE(scene.gc->isWin);
-    EXPECT_EQ(scene.music->smoothStopSeconds, std::vector<float>{2.5f});
+    EXPECT_EQ(scene.music->smoothStopCalls, 1);
     EXPECT_EQ(scene.gc->cameraEndGameTimers, std::vector<float>{2.75f});
     // Four seconds to a stop; the clock's distance falls back with the speed.
     EXPECT_FLOAT_EQ(scene.runner->Speed(), 0);
@@ -129,11 +129,17 @@ TEST(RunProgression, TheSlowDownTakesFourSeconds) {
     scene.gc->Play();
     ASSERT_TRUE(scene.StepUntil([&] { return scene.gc->onEndSongCalls > 0; }, 60 * 10));
     int frames = 0;
+    float volumeHalfway = -1;
     while (scene.runner->Speed() > 0 && frames < 400) {
         scene.run.Step();
         ++frames;
+        if (frames == 75)
+            volumeHalfway = scene.music->GetVolume();
     }
     EXPECT_NEAR(frames, 4 * 60, 2);
+    // The music fades out over 2.5 s.
+    EXPECT_NEAR(volumeHalfway, 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(scene.music->GetVolume(), 0);
     GSetting::IsDisableEndlessMode = false;
 }
 
@@ -144,12 +150,15 @@ TEST(RunProgression, AnEndlessRoundChangeFollowsItsTimeline) {
     scene.gc->Play();
     ASSERT_TRUE(scene.StepUntil([&] { return scene.gc->onEndSongCalls > 0; }, 60 * 10));
     // At tempo 1: the music fades over 1 s, the camera pulls back over 1.75 s.
-    EXPECT_EQ(scene.music->smoothStopSeconds, std::vector<float>{1});
+    EXPECT_EQ(scene.music->smoothStopCalls, 1);
     EXPECT_EQ(scene.gc->cameraEndGameTimers, std::vector<float>{1.75f});
     FrameWithoutStep(scene);
     int coverDarkens = -1, coverDark = -1, nextRound = -1, plays = -1;
     for (int frame = 1; frame <= 400 && plays < 0; ++frame) {
         scene.run.Step();
+        if (frame == 30) {
+            EXPECT_NEAR(scene.music->GetVolume(), 0.5f, 0.02f);
+        }
         if (coverDarkens < 0 && road.roundSupportColor.a > 0)
             coverDarkens = frame;
         if (coverDark < 0 && road.roundSupportColor.a >= 1)
@@ -176,8 +185,10 @@ TEST(RunProgression, AnEndlessRoundChangeFollowsItsTimeline) {
     EXPECT_FALSE(road.isPrepareRound);
     EXPECT_FALSE(road.roundSupport->ActiveSelf());
     EXPECT_FLOAT_EQ(road.roundSupportColor.a, 0);
-    EXPECT_FLOAT_EQ(scene.music->GetSpeed(), 1.2f);
-    EXPECT_FLOAT_EQ(scene.music->GetPosition(), 0);
+    EXPECT_FLOAT_EQ(scene.music->GetVolume(), 0);
+    EXPECT_FLOAT_EQ(scene.source().Speed(), 1.2f);
+    EXPECT_DOUBLE_EQ(scene.source().PositionSeconds(), 0);
+    EXPECT_FALSE(scene.source().IsPlaying());
     EXPECT_EQ(scene.gc->setupMainCameraCalls, 1);
     EXPECT_FLOAT_EQ(road.GetProgress(), 1);
 }
@@ -199,8 +210,8 @@ TEST(RunProgression, EndlessRoundsRaiseTheTempoAndTheMusicStopsAtThree) {
         const float f = 1 + 0.2f * static_cast<float>(round);
         EXPECT_NEAR(road.TempoFactor(), f, 1e-5);
         EXPECT_NEAR(scene.runner->Speed(), 40 * f, 1e-3);
-        EXPECT_NEAR(scene.music->GetSpeed(), std::min(f, 3.0f), 1e-5);
-        EXPECT_TRUE(scene.music->isPaused);
+        EXPECT_NEAR(scene.source().Speed(), std::min(f, 3.0f), 1e-5);
+        EXPECT_FALSE(scene.source().IsPlaying());
     }
 }
 
@@ -223,14 +234,14 @@ TEST(RunProgression, DirectContinueGoesBackBehindThePointOfDeath) {
         road.LoadColorTrap(); // everything up to 1500 spawned before the death
         DieAt(scene, c.segment, c.death);
         road.ContinuePlay();
-        EXPECT_EQ(scene.ball->revives, std::vector<bool>{true});
+        EXPECT_TRUE(scene.ball->isUndead); // briefly invulnerable after a direct continue
         EXPECT_NEAR(road.currPosition, c.back, 1e-3);
         EXPECT_NEAR(scene.runner->Position(), c.local, 1e-3);
         EXPECT_EQ(scene.runner->GetSpline(), &road.ListSplines[static_cast<size_t>(c.segment)]);
         EXPECT_NEAR(road.positionTimer, c.music, 1e-4);
         // The music waits at the place for the Play tap.
-        EXPECT_NEAR(scene.music->GetPosition(), c.music, 1e-4);
-        EXPECT_TRUE(scene.music->isPaused);
+        EXPECT_NEAR(scene.source().PositionSeconds(), c.music, 1e-4);
+        EXPECT_FALSE(scene.source().IsPlaying());
         // The item at the death is there again, and nothing before it.
         const int k = IndexAt(road, c.death);
         ASSERT_GE(k, 0);
@@ -291,8 +302,9 @@ TEST(RunProgression, SegmentRestartGoesBackToTheSegmentStart) {
         EXPECT_NEAR(road.positionTimer, c.clock, 1e-4);
         EXPECT_NEAR(road.currPosition, c.position, 1e-3);
         EXPECT_NEAR(scene.runner->Position(), c.local, 1e-4);
-        EXPECT_NEAR(scene.music->GetPosition(), c.music, 1e-4);
-        EXPECT_TRUE(scene.music->isPaused);
+        EXPECT_NEAR(scene.source().PositionSeconds(), c.music, 1e-4);
+        EXPECT_FALSE(scene.source().IsPlaying());
+        EXPECT_FALSE(scene.ball->isUndead);
         EXPECT_EQ(scene.gc->totalScore, c.score);
         // No colour gate on this road: the ball takes the first zone's colour.
         EXPECT_EQ(scene.ball->currColor, road.listStartColor[0]);
@@ -331,12 +343,12 @@ TEST(RunProgression, ReplayPlacesTheRunAtTheStartAndEndsTheSlowDown) {
     scene.gc->isPlaying = false;
     road.currSpeedStep = 3;
     road.Replay();
-    EXPECT_EQ(scene.ball->revives, std::vector<bool>{false});
+    EXPECT_FALSE(scene.ball->isUndead);
     EXPECT_EQ(road.currSpeedStep, 0);
     EXPECT_FLOAT_EQ(road.currPosition, 50);
     EXPECT_EQ(road.positionTimer, 0);
     EXPECT_EQ(road.CurrSpline, &road.ListSplines[0]);
-    EXPECT_FLOAT_EQ(scene.music->GetSpeed(), 1);
+    EXPECT_FLOAT_EQ(scene.source().Speed(), 1);
     EXPECT_EQ(scene.gc->prepareGamePlayDoneCalls, 2);
     EXPECT_EQ(scene.ball->currColor, road.listStartColor[0]);
     // The last pass's slow-down does not reach into the new one.
@@ -381,7 +393,7 @@ TEST(RunProgression, ATryOfThePrizeSongEndsBeforeTheFirstJumpAndStopsAtTheLandin
         EXPECT_GE(road.currPosition, 390);
         EXPECT_LT(road.currPosition, 391);
         EXPECT_EQ(scene.gc->showEndTryMusicEventCalls, c.prize ? 1 : 0);
-        ASSERT_TRUE(scene.StepUntil([&] { return scene.ball->stopJumpCalls == 1; }, 60 * 5));
+        ASSERT_TRUE(scene.StepUntil([&] { return road.isSetRoadScores[0] && !road.isJumping; }, 60 * 5));
         scene.run.Step(30);
         EXPECT_EQ(scene.gc->isPlaying, !c.prize);
         EXPECT_EQ(scene.runner->IsPlaying(), !c.prize);
@@ -402,7 +414,7 @@ TEST(RunProgression, AMusicEventTextThatDoesNotReadIsLoggedAndTheTryGoesOn) {
     ASSERT_TRUE(scene.Build(TenTwentySixty()));
     hr::LogCapture log;
     scene.gc->Play();
-    ASSERT_TRUE(scene.StepUntil([&] { return scene.ball->stopJumpCalls == 1; }, 60 * 15));
+    ASSERT_TRUE(scene.StepUntil([&] { return scene.road->isSetRoadScores[0] && !scene.road->isJumping; }, 60 * 15));
     EXPECT_EQ(scene.gc->showEndTryMusicEventCalls, 0);
     EXPECT_TRUE(scene.gc->isPlaying);
     EXPECT_TRUE(log.Contains("NoteEvent", hr::LogLevel::Warning));

@@ -475,3 +475,42 @@ TEST(BinaryContentFile, ReadDeltaTime) {
     EXPECT_EQ(BinaryContentFile::ReadDeltaTime(Bytes{0x80, 0x80, 0x80, 0x80}, 0, n).ErrorMessage(), "Invalid Var Int");
     EXPECT_EQ(BinaryContentFile::GetChannel(0x9E), 0x0E);
 }
+
+// Past eight tracks, and when a track's 32-bit tick sum wraps around, the tracks are combined by a
+// stable sort instead of merging: the order rules are the same.
+TEST(BinaryContentFile, CombineManyTracksKeepsTheOrderRules) {
+    std::vector<Bytes> bodies;
+    for (uint8_t i = 0; i < 12; ++i)
+        // Track i: a note-on at tick 12 - i, then one at tick 20 (shared by every track).
+        bodies.push_back(Cat({{static_cast<uint8_t>(12 - i), 0x90, static_cast<uint8_t>(40 + i), 0x40},
+                              {static_cast<uint8_t>(8 + i), 0x90, static_cast<uint8_t>(60 + i), 0x40}}));
+    Bytes bytes = smf::Header(1, 12, 480);
+    for (const Bytes &b : bodies)
+        bytes = Cat({bytes, smf::Track(b)});
+    BinaryContentFile file = LoadOk(bytes);
+    const BinaryContentTrack *combined = file.CombinedTrack();
+    ASSERT_NE(combined, nullptr);
+    ASSERT_EQ(combined->midiEvents.size(), 24u);
+    for (size_t i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(combined->midiEvents[i]->parameter1, 40 + 11 - i); // ticks 1 to 12: the last track first
+        EXPECT_EQ(combined->midiEvents[12 + i]->parameter1, 60 + i); // tick 20: in track order
+    }
+
+    // Two tracks, the first one's 32-bit tick sum wrapping past 2^32 at its 17th event: the
+    // combined order follows the wrapped ticks (no crash, every event once), while the track keeps
+    // the full 64-bit time from its start for note timing.
+    Bytes wrapping;
+    for (uint8_t k = 0; k < 17; ++k)
+        wrapping = Cat({wrapping, {0xFF, 0xFF, 0xFF, 0x7F, 0x90, static_cast<uint8_t>(0x30 + k), 0x40}});
+    wrapping = Cat({wrapping, kEndOfTrack});
+    BinaryContentFile wrapped = LoadOk(smf::File({wrapping, Cat({{0x10, 0x90, 0x50, 0x40}, kEndOfTrack})}));
+    const std::vector<BinaryContentEvent *> &first = wrapped.tracks[0].midiEvents;
+    const std::vector<BinaryContentEvent *> &second = wrapped.tracks[1].midiEvents;
+    EXPECT_EQ(first[16]->deltaTimeFromStart, 17ull * 0x0FFFFFFF);
+    std::vector<BinaryContentEvent *> expected = {second[0], second[1], first[16], first[17]};
+    expected.insert(expected.end(), first.begin(), first.begin() + 16);
+    const BinaryContentTrack *order = wrapped.CombinedTrack();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->midiEvents, expected);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The achievement window of the home scene.
+// Until it is built, it keeps the class-wide instance and records the calls made to it.
+
+#include "platform/engine/Component.h"
+
+class AchievementUI : public hr::Component {
+public:
+    static inline AchievementUI *Instance = nullptr;
+    int initCalls = 0;
+    int closeCalls = 0;
+
+    AchievementUI() {
+        if (!Instance)
+            Instance = this;
+    }
+    ~AchievementUI() override {
+        if (Instance == this)
+            Instance = nullptr;
+    }
+    void Init() { ++initCalls; }
+    void BtnCloseSub_Click() { ++closeCalls; }
+};

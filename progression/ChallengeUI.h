@@ -1,0 +1,30 @@
+#pragma once
+// The song-challenge window.
+// Until it is built, it keeps the class-wide instance and records the calls made to it.
+
+#include "platform/engine/Component.h"
+
+#include <vector>
+
+class ChallengeUI : public hr::Component {
+public:
+    static inline ChallengeUI *Instance = nullptr;
+    bool isWaitAdsUnlock = false;
+    struct Check {
+        int score = 0;
+        bool isResult = false;
+    };
+    std::vector<Check> checks;
+    int closeCalls = 0;
+
+    ChallengeUI() {
+        if (!Instance)
+            Instance = this;
+    }
+    ~ChallengeUI() override {
+        if (Instance == this)
+            Instance = nullptr;
+    }
+    void CheckChallenge(int score, bool isResult) { checks.push_back({score, isResult}); }
+    void BtnCloseSub_Click() { ++closeCalls; }
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The end-of-run screen.
+// Until it is built, it keeps the class-wide instance and records the calls made to it.
+
+#include "platform/engine/Component.h"
+
+class EndGame : public hr::Component {
+public:
+    static inline EndGame *Instance = nullptr;
+    int initCalls = 0;
+    int showAdsCount = 0;
+
+    EndGame() {
+        if (!Instance)
+            Instance = this;
+    }
+    ~EndGame() override {
+        if (Instance == this)
+            Instance = nullptr;
+    }
+    void Init() { ++initCalls; }
+    void SetAdsCount(int value) { showAdsCount = value; }
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The daily-gift window.
+// Until it is built, it keeps the class-wide instance and records the calls made to it.
+
+#include "platform/engine/Component.h"
+
+class DailyReward : public hr::Component {
+public:
+    static inline DailyReward *Instance = nullptr;
+    int initCalls = 0;
+    int closeCalls = 0;
+
+    DailyReward() {
+        if (!Instance)
+            Instance = this;
+    }
+    ~DailyReward() override {
+        if (Instance == this)
+            Instance = nullptr;
+    }
+    void Init() { ++initCalls; }
+    void BtnCloseSub_Click() { ++closeCalls; }
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The mystery-box reward window.
+// Until it is built, it keeps the class-wide instance and records the calls made to it.
+
+#include "platform/engine/Component.h"
+
+class MisteryBoxReward : public hr::Component {
+public:
+    static inline MisteryBoxReward *Instance = nullptr;
+    int initCalls = 0;
+    bool isRewardMisteryBoxAds = false;
+
+    MisteryBoxReward() {
+        if (!Instance)
+            Instance = this;
+    }
+    ~MisteryBoxReward() override {
+        if (Instance == this)
+            Instance = nullptr;
+    }
+    void Init() { ++initCalls; }
+};

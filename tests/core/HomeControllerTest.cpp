@@ -1,0 +1,77 @@
+// Starting a song from the home screen: what it costs.
+
+#include "menus/HomeController.h"
+
+#include "core/GSetting.h"
+#include "tests/core/CoreFixture.h"
+
+namespace hr::test {
+namespace {
+
+class HomeControllerTest : public CoreFixture {
+protected:
+    HomeControllerTest() : game(Game()), profile(game.profile) {
+        GSetting::IsRelease = true;
+        profile.FirstLoad();
+        for (const char *path : {"a.mp3", "b.mp3"}) {
+            Song song;
+            song.Path = path;
+            GSetting::ListSong.push_back(song);
+        }
+    }
+    GameServices &game;
+    PlayerData &profile;
+    HomeController home;
+};
+
+} // namespace
+
+TEST_F(HomeControllerTest, APlayThatCostsALifeTakesOne) {
+    struct Case {
+        const char *what;
+        int lives;
+        bool vip;
+        bool wasteLive;
+        int livesAfter;
+        bool played;
+    } cases[] = {
+        {"a paid play", 3, false, true, 2, true},
+        {"a paid play of the last life", 1, false, true, 0, true},
+        {"a paid play without lives", 0, false, true, 0, false},
+        {"a paid play as VIP", 0, true, true, 0, true},
+        {"a free play", 3, false, false, 3, true},
+        {"a free play without lives", 0, false, false, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        profile.IsVIP = c.vip;
+        profile.Live = c.lives;
+        game.ui.loadedLevels.clear();
+        game.premiumShop.openings.clear();
+        int starts = AchievementData::GetInt(AchievementType::SONG_START);
+        home.PlaySong("b.mp3", c.wasteLive);
+        EXPECT_EQ(profile.Live, c.livesAfter);
+        EXPECT_GE(profile.Live, 0);
+        EXPECT_EQ(game.ui.loadedLevels.size(), c.played ? 1u : 0u);
+        EXPECT_EQ(AchievementData::GetInt(AchievementType::SONG_START), starts + (c.played ? 1 : 0));
+        if (!c.played) {
+            ASSERT_EQ(game.premiumShop.openings.size(), 1u);
+            EXPECT_EQ(game.premiumShop.openings[0].currency, Currency::LIVE);
+            EXPECT_EQ(game.premiumShop.openings[0].shopType, ShopType::NONE);
+        }
+    }
+}
+
+TEST_F(HomeControllerTest, APlaySelectsTheSongAndHoldsNoticesBack) {
+    home.PlaySong("b.mp3", true);
+    EXPECT_EQ(GSetting::SelectedId, 1);
+    EXPECT_EQ(GSetting::SelectedPath, "b.mp3");
+    EXPECT_EQ(profile.LastSongId, "b.mp3");
+    EXPECT_FALSE(AchievementData::GetCanShow());
+    EXPECT_EQ(game.ui.loadedLevels.back(), "2.Game");
+    EXPECT_EQ(game.music.smoothStopCalls, 1);
+    home.PlaySong("unknown.mp3", true);
+    EXPECT_EQ(GSetting::SelectedId, 0) << "an unknown song selects the first";
+}
+
+} // namespace hr::test
