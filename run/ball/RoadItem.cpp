@@ -1,10 +1,10 @@
 #include "run/ball/RoadItem.h"
 
 #include "core/GSetting.h"
-#include "platform/services/Numbers.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
 #include "platform/render/TextMesh.h"
+#include "platform/services/Numbers.h"
 #include "run/road/CSplinePoint.h"
 
 #include <algorithm>

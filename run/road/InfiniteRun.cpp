@@ -43,7 +43,11 @@ InfiniteRun::~InfiniteRun() {
 void InfiniteRun::Awake() {
     Controller = Bind<RunnerController>("Runner");
     obstascleParent = BindNode("Obstascle");
-    roundSupport = BindNode("RoundSupport");
+    // The round cover is a full-screen image of the game scene; a scene without one changes
+    // rounds without a cover.
+    roundSupport = node().Find("RoundSupport");
+    if (!roundSupport)
+        roundSupport = hr::Engine::Get().FindNode("GameController/HUD/RoundSupport");
     if (roundSupport)
         roundSupport->SetActive(false);
     speedIncrease = RemoteCfg::GetFloat(RemoteKey::EndlessSpeedIncrease);

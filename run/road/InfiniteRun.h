@@ -152,8 +152,9 @@ public:
     std::array<bool, 2> isSetRoadScores{};
     bool isPrepareRound = false;
     bool isCheckNoteEventTryDone = false;
-    // The cover shown between endless rounds: its node (shown while active) and its colour, kept
-    // here until the cover is a UI image.
+    // The cover shown between endless rounds (shown while active): the road's child
+    // "RoundSupport", else the game scene's "GameController/HUD/RoundSupport"; its colour goes to
+    // the node's image when it has one.
     hr::Node *roundSupport = nullptr;
     glm::vec4 roundSupportColor{0.0f, 0.0f, 0.0f, 0.0f};
 
@@ -282,6 +283,7 @@ private:
     hr::Routine InitNextRound();
     hr::Routine LowerSpeed(float seconds);
     hr::Routine FadeRoundSupport(float fromAlpha, float toAlpha, float seconds);
+    void SetRoundSupportColor(glm::vec4 color);
     // The index of the first road point with a distance in [from, to], or -1.
     [[nodiscard]] int FirstPointBetween(float from, float to) const;
     void PlaceRunner(float localDistance);

@@ -9,6 +9,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
 #include "platform/services/Json.h"
+#include "platform/ui/Image.h"
 #include "run/GameController.h"
 #include "run/ball/BallController.h"
 #include "run/road/InfiniteRun.h"
@@ -161,14 +162,20 @@ hr::Routine InfiniteRun::LowerSpeed(float seconds) {
     }
 }
 
+void InfiniteRun::SetRoundSupportColor(glm::vec4 color) {
+    roundSupportColor = color;
+    if (hr::Image *image = roundSupport ? roundSupport->GetComponent<hr::Image>() : nullptr)
+        image->color = color;
+}
+
 hr::Routine InfiniteRun::FadeRoundSupport(float fromAlpha, float toAlpha, float seconds) {
-    roundSupportColor = {0.0f, 0.0f, 0.0f, fromAlpha};
+    SetRoundSupportColor({0.0f, 0.0f, 0.0f, fromAlpha});
     for (float t = 0; t < 1;) {
         t += hr::Time::deltaTime() / seconds;
-        roundSupportColor.a = fromAlpha + (toAlpha - fromAlpha) * std::min(t, 1.0f);
+        SetRoundSupportColor({0.0f, 0.0f, 0.0f, fromAlpha + (toAlpha - fromAlpha) * std::min(t, 1.0f)});
         co_await hr::NextFrame{};
     }
-    roundSupportColor.a = toAlpha;
+    SetRoundSupportColor({0.0f, 0.0f, 0.0f, toAlpha});
 }
 
 hr::Routine InfiniteRun::_EndRoad() {

@@ -155,10 +155,10 @@ TEST(LevelLayout, AHandMadeSongGivesTheExpectedRoadPoints) {
     EXPECT_FLOAT_EQ(road.listVibrate[0].startTime, 13);
     EXPECT_FLOAT_EQ(road.listVibrate[0].endTime, 15);
     // The end gate stands one and a half seconds of road behind the last point.
-    ASSERT_TRUE(scene.gc->endGamePoint.has_value());
-    EXPECT_FLOAT_EQ(scene.gc->endGamePoint->distance, 1250 + 60);
-    const CSplinePoint pose = road.GetCSplinePoint(false, 1310, 0);
-    EXPECT_NEAR(glm::length(scene.gc->endGamePoint->position - pose.position), 0, 1e-4);
+    const CSplinePoint pose = road.GetCSplinePoint(false, 1250 + 60, 0);
+    EXPECT_TRUE(scene.endGate->ActiveSelf());
+    EXPECT_NEAR(glm::length(scene.endGate->Position() - pose.position), 0, 1e-4);
+    EXPECT_NEAR(glm::dot(scene.endGate->Forward(), pose.rotation * glm::vec3(0, 0, 1)), 1, 1e-5);
 }
 
 TEST(LevelLayout, ColourZonesBeginAtColourGatesAndNeverKeepTheBallsColour) {

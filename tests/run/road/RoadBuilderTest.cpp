@@ -6,6 +6,7 @@
 #include "platform/engine/Node.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
 #include "run/road/MathParabola.h"
 #include "tests/run/road/RoadScene.h"
 
@@ -56,9 +57,11 @@ TEST(RoadBuilder, SegmentRecordsFromTheBreakNotes) {
         EXPECT_EQ(s.SectionCPCount, r.sectionCP);
         EXPECT_EQ(s.Sections, 3);
     }
-    EXPECT_NEAR(scene.gc->starPositions[0], 1.0f / 6, 1e-6);
-    EXPECT_NEAR(scene.gc->starPositions[1], 1.0f / 3, 1e-6);
-    EXPECT_FLOAT_EQ(scene.gc->starPositions[2], 1);
+    // The progress bar's star markers at the breaks and at the end.
+    const float bar = GameController::kProgressBarLength;
+    EXPECT_NEAR(scene.stars[0]->node().LocalPosition().y, bar / 6, 1e-3);
+    EXPECT_NEAR(scene.stars[1]->node().LocalPosition().y, bar / 3, 1e-3);
+    EXPECT_FLOAT_EQ(scene.stars[2]->node().LocalPosition().y, bar);
 }
 
 TEST(RoadBuilder, BreakNotesAreMarkersThatDoNotSoundWithTheNoteBefore) {
@@ -213,7 +216,7 @@ TEST(RoadBuilder, TheRunnerFliesOnTheParabolaAndLandsWhereTheClockIs) {
     const glm::vec3 start = first.ControlPoint(first.ControlPointCount() - 2).position;
     const glm::vec3 end = road.ListSplines[1].ControlPoint(0).position;
 
-    scene.gc->Play();
+    scene.Play();
     ASSERT_TRUE(scene.StepUntil([&] { return road.isJumping; }, 60 * 15));
     EXPECT_EQ(road.CurrSpline, &road.ListSplines[1]);
     EXPECT_FALSE(scene.runner->IsPlaying());
@@ -265,7 +268,7 @@ TEST(RoadBuilder, TheFlightIsShorterAtAHigherTempo) {
         ASSERT_TRUE(scene.Build(TenTwentySixty()));
         scene.road->currSpeedStep = c.speedStep;
         hr::LogCapture log;
-        scene.gc->Play();
+        scene.Play();
         ASSERT_TRUE(scene.StepUntil([&] { return scene.road->isJumping; }, 60 * 15));
         EXPECT_TRUE(log.Contains(c.timer));
     }

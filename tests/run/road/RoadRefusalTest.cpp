@@ -62,7 +62,7 @@ TEST(RoadRefusal, ContentThatCannotMakeARoadIsRefusedWithTheReason) {
         scene.run.Step(30);
         EXPECT_FALSE(scene.road->IsRoadReady());
         EXPECT_TRUE(scene.road->roadSections.empty());
-        EXPECT_EQ(scene.gc->prepareGamePlayDoneCalls, 0);
+        EXPECT_EQ(scene.Readies(), 0);
     }
 }
 
@@ -86,7 +86,7 @@ TEST(RoadRefusal, TheSongLoaderShowsTheReadErrorNoticeAndDropsTheContent) {
     EXPECT_EQ(scene.ui->notices, std::vector<std::string>{"READ_ERROR"});
     EXPECT_FALSE(files.Exists(bin)) << "the next play fetches the content again";
     EXPECT_FALSE(scene.road->IsRoadReady());
-    EXPECT_EQ(scene.gc->prepareGamePlayDoneCalls, 0);
+    EXPECT_EQ(scene.Readies(), 0);
 }
 
 TEST(RoadRefusal, AGoodSongAfterARefusedOneBuildsItsRoad) {
@@ -94,5 +94,5 @@ TEST(RoadRefusal, AGoodSongAfterARefusedOneBuildsItsRoad) {
     EXPECT_FALSE(scene.Build(Notes({{5, {1}}})));
     ASSERT_TRUE(scene.Build(Notes({{5, {1}}, {10, {4}}, {20, {4}}, {30, {0}}})));
     EXPECT_TRUE(scene.road->IsRoadReady());
-    EXPECT_EQ(scene.gc->prepareGamePlayDoneCalls, 1);
+    EXPECT_EQ(scene.Readies(), 1);
 }

@@ -4,8 +4,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/services/Files.h"
+#include "platform/ui/Image.h"
 #include "shell/GameBehaviours.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 std::vector<NoteData> Notes(std::initializer_list<NoteGroup> groups) {
@@ -41,6 +43,8 @@ RoadScene::RoadScene(uint64_t seed)
     services.Install();
     services.AttachTo(run.engine());
     GSetting::Init();
+    GSetting::IsRelease = true;
+    GSetting::IsGodMode = false;
     GSetting::IsDisableEndlessMode = false;
     GSetting::IsActiveSplineRemote = false;
     GSetting::IsActiveCgRecord = false;
@@ -59,7 +63,13 @@ RoadScene::RoadScene(uint64_t seed)
     source().Load(hr::Files::DefaultAssetsFolder() + "/Songs/hueroll_first.mp3");
     EXPECT_TRUE(source().IsReady()) << source().LoadError();
     music = engine.CreateNode("Music")->AddComponent<SuperpoweredSDK>();
-    gc = engine.CreateNode("GameController")->AddComponent<GameController>();
+    hr::Node *game = engine.CreateNode("GameController");
+    endGate = engine.CreateNode("EndGate", game);
+    endGate->SetActive(false);
+    hr::Node *starRow = engine.CreateNode("stars", engine.CreateNode("progressBar", engine.CreateNode("HUD", game)));
+    for (size_t i = 0; i < stars.size(); ++i)
+        stars[i] = engine.CreateNode(std::to_string(i), starRow)->AddComponent<hr::Image>();
+    gc = game->AddComponent<GameController>();
     hr::Node *roadNode = engine.Instantiate("Prefabs/Road/InfiniteRun");
     EXPECT_NE(roadNode, nullptr) << "the road template does not load";
     if (!roadNode)
@@ -67,7 +77,22 @@ RoadScene::RoadScene(uint64_t seed)
     road = roadNode->GetComponent<InfiniteRun>();
     runner = road->Controller;
     hr::Node *ballNode = engine.CreateNode("BallController", &runner->node());
+    ballNode->SetLocalPosition({0, 1, 0});
     ball = ballNode->AddComponent<BallController>();
+    // The first frame: the run controller and the ball find their parts and start.
+    run.Step();
+}
+
+int RoadScene::Readies() const { return AchievementData::GetInt(AchievementType::PLAY_COUNT); }
+
+int RoadScene::Wins() const {
+    return static_cast<int>(
+        std::count_if(log.Lines().begin(), log.Lines().end(), [](const hr::LogLine &l) { return l.text == "Win"; }));
+}
+
+void RoadScene::Play() {
+    gc->Play();
+    StepUntil([this] { return gc->isPlaying; }, 5);
 }
 
 RoadScene::~RoadScene() = default;

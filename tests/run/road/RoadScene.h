@@ -1,12 +1,15 @@
 #pragma once
 // A game scene with what the road controller works with: the headless engine and services, the
 // remote configuration, the counters, the asset registry, the music player with the first song's
-// audio in its source, the run controller (a stand-in), the player's ball on the runner, the UI
-// helper, and the road template. Note lists are written as groups: {{10, {4}}, {12.5, {0, 1, 2}}}.
+// audio in its source, the run controller with only the parts the road reaches (the end gate and
+// the progress bar's stars), the player's ball on the runner (no trigger: nothing on the road
+// touches it), the UI helper, and the road template. Note lists are written as groups:
+// {{10, {4}}, {12.5, {0, 1, 2}}}.
 
 #include "core/AchievementData.h"
 #include "core/AnalyticHelper.h"
 #include "core/RemoteCfg.h"
+#include "platform/engine/Log.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/services/HeadlessMusicSource.h"
 #include "platform/services/ServiceSet.h"
@@ -20,6 +23,7 @@
 #include "songs/content/NoteData.h"
 #include "tests/support/TempFolder.h"
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -33,6 +37,10 @@ struct NoteGroup {
 // The notes of the groups, in order, one note per index.
 std::vector<NoteData> Notes(std::initializer_list<NoteGroup> groups);
 
+namespace hr {
+class Image;
+}
+
 class RoadScene {
 public:
     explicit RoadScene(uint64_t seed = 1);
@@ -40,6 +48,7 @@ public:
     RoadScene(const RoadScene &) = delete;
     RoadScene &operator=(const RoadScene &) = delete;
 
+    hr::LogCapture log;
     hr::HeadlessRunner run;
     hr::test::TempFolder data;
     hr::ServiceSet services;
@@ -71,6 +80,14 @@ public:
         return predicate();
     }
     uint64_t FixedSteps() { return run.engine().TimeValues().fixedStepCount; }
+    // Preparations finished (each ready state counts a play).
+    int Readies() const;
+    // Ends of the road seen (the run controller logs "Win" for each).
+    int Wins() const;
+    // Plays through the run controller and waits for the run to be running.
+    void Play();
+    hr::Node *endGate = nullptr;
+    std::array<hr::Image *, 3> stars{};
     // The music player's source: its position, speed and play state.
     hr::HeadlessMusicSource &source() { return services.music(); }
 };

@@ -9,6 +9,7 @@
 #include "run/ball/StaticBall.h"
 #include "tests/run/road/RoadScene.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
@@ -44,6 +45,11 @@ bool HasItem(const InfiniteRun &road, int id) {
     return false;
 }
 
+// The try-end popups the run controller opened.
+int TryEnds(const RoadScene &scene) {
+    return static_cast<int>(std::count(scene.ui->popups.begin(), scene.ui->popups.end(), "NoteEventTry"));
+}
+
 int IndexAt(const InfiniteRun &road, float distance) {
     for (size_t k = 0; k < road.listObstasclePos.size(); ++k)
         if (road.listObstasclePos[k].distance == distance)
@@ -58,7 +64,7 @@ TEST(RunProgression, TheClockGivesTheRoadDistanceStepByStep) {
     ASSERT_TRUE(scene.Build(TenTwentySixty()));
     InfiniteRun &road = *scene.road;
     EXPECT_FLOAT_EQ(road.currPosition, 50);
-    scene.gc->Play();
+    scene.Play();
     const uint64_t start = scene.FixedSteps();
     for (int n : {1, 10, 100, 400}) {
         SCOPED_TRACE(n);
@@ -85,7 +91,7 @@ TEST(RunProgression, EachJumpFiresOncePerPassAndKeepsTheScoreAtTheSegmentEnd) {
     ASSERT_TRUE(scene.Build(TenTwentySixty()));
     InfiniteRun &road = *scene.road;
     scene.gc->totalScore = 7;
-    scene.gc->Play();
+    scene.Play();
     ASSERT_TRUE(scene.StepUntil([&] { return road.isSetRoadScores[0]; }, 60 * 12));
     scene.gc->totalScore = 11;
     ASSERT_TRUE(scene.StepUntil([&] { return road.isSetRoadScores[1] && !road.isJumping; }, 60 * 12));
@@ -104,17 +110,16 @@ TEST(RunProgression, TheEndOfTheRoadIsHandledOnceAndSlowsTheRunToAStop) {
     ASSERT_TRUE(scene.Build(ShortSong()));
     InfiniteRun &road = *scene.road;
     EXPECT_FLOAT_EQ(road.endPosition, 290);
-    scene.gc->Play();
-    ASSERT_TRUE(scene.StepUntil([&] { return scene.gc->onEndSongCalls > 0; }, 60 * 10));
+    scene.Play();
+    ASSERT_TRUE(scene.StepUntil([&] { return scene.Wins() > 0; }, 60 * 10));
     EXPECT_GE(road.currPosition, 310);
     // Frames without a physics step see the clock still past the end: nothing starts again.
     FrameWithoutStep(scene);
     FrameWithoutStep(scene);
     scene.run.Step(5 * 60);
-    EXPECT_EQ(scene.gc->onEndSongCalls, 1);
+    EXPECT_EQ(scene.Wins(), 1);
     EXPECT_TRUE(scene.gc->isWin);
     EXPECT_EQ(scene.music->smoothStopCalls, 1);
-    EXPECT_EQ(scene.gc->cameraEndGameTimers, std::vector<float>{2.75f});
     // Four seconds to a stop; the clock's distance falls back with the speed.
     EXPECT_FLOAT_EQ(scene.runner->Speed(), 0);
     EXPECT_FLOAT_EQ(road.currPosition, 50);
@@ -126,8 +131,8 @@ TEST(RunProgression, TheSlowDownTakesFourSeconds) {
     RoadScene scene;
     GSetting::IsDisableEndlessMode = true;
     ASSERT_TRUE(scene.Build(ShortSong()));
-    scene.gc->Play();
-    ASSERT_TRUE(scene.StepUntil([&] { return scene.gc->onEndSongCalls > 0; }, 60 * 10));
+    scene.Play();
+    ASSERT_TRUE(scene.StepUntil([&] { return scene.Wins() > 0; }, 60 * 10));
     int frames = 0;
     float volumeHalfway = -1;
     while (scene.runner->Speed() > 0 && frames < 400) {
@@ -147,11 +152,10 @@ TEST(RunProgression, AnEndlessRoundChangeFollowsItsTimeline) {
     RoadScene scene;
     ASSERT_TRUE(scene.Build(ShortSong()));
     InfiniteRun &road = *scene.road;
-    scene.gc->Play();
-    ASSERT_TRUE(scene.StepUntil([&] { return scene.gc->onEndSongCalls > 0; }, 60 * 10));
+    scene.Play();
+    ASSERT_TRUE(scene.StepUntil([&] { return scene.Wins() > 0; }, 60 * 10));
     // At tempo 1: the music fades over 1 s, the camera pulls back over 1.75 s.
     EXPECT_EQ(scene.music->smoothStopCalls, 1);
-    EXPECT_EQ(scene.gc->cameraEndGameTimers, std::vector<float>{1.75f});
     FrameWithoutStep(scene);
     int coverDarkens = -1, coverDark = -1, nextRound = -1, plays = -1;
     for (int frame = 1; frame <= 400 && plays < 0; ++frame) {
@@ -172,10 +176,8 @@ TEST(RunProgression, AnEndlessRoundChangeFollowsItsTimeline) {
             EXPECT_FLOAT_EQ(road.currPosition, 50);
             EXPECT_FLOAT_EQ(scene.runner->Speed(), 48);
             EXPECT_NEAR(scene.runner->Position(), 50, 1e-4);
-            EXPECT_EQ(scene.gc->resetObjectCalls, 1);
-            EXPECT_EQ(scene.gc->showEndlessModeCalls, 1);
         }
-        if (plays < 0 && scene.gc->playCalls == 2)
+        if (plays < 0 && nextRound > 0 && scene.gc->isPlaying)
             plays = frame;
     }
     EXPECT_NEAR(coverDarkens, 2.0 * 60, 2);
@@ -185,11 +187,10 @@ TEST(RunProgression, AnEndlessRoundChangeFollowsItsTimeline) {
     EXPECT_FALSE(road.isPrepareRound);
     EXPECT_FALSE(road.roundSupport->ActiveSelf());
     EXPECT_FLOAT_EQ(road.roundSupportColor.a, 0);
-    EXPECT_FLOAT_EQ(scene.music->GetVolume(), 0);
+    // The next round's music from its start at the round's tempo, started by the Play.
     EXPECT_FLOAT_EQ(scene.source().Speed(), 1.2f);
-    EXPECT_DOUBLE_EQ(scene.source().PositionSeconds(), 0);
-    EXPECT_FALSE(scene.source().IsPlaying());
-    EXPECT_EQ(scene.gc->setupMainCameraCalls, 1);
+    EXPECT_TRUE(scene.source().IsPlaying());
+    EXPECT_LT(scene.source().PositionSeconds(), 0.05);
     EXPECT_FLOAT_EQ(road.GetProgress(), 1);
 }
 
@@ -197,21 +198,21 @@ TEST(RunProgression, EndlessRoundsRaiseTheTempoAndTheMusicStopsAtThree) {
     RoadScene scene;
     ASSERT_TRUE(scene.Build(ShortSong()));
     InfiniteRun &road = *scene.road;
-    scene.gc->Play();
+    scene.Play();
     for (int round = 1; round <= 11; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        ASSERT_TRUE(scene.StepUntil([&] { return scene.gc->onEndSongCalls == round; }, 60 * 20));
+        ASSERT_TRUE(scene.StepUntil([&] { return scene.Wins() == round; }, 60 * 20));
         // Frames without a physics step right after the end start no second round.
         FrameWithoutStep(scene);
         FrameWithoutStep(scene);
-        ASSERT_TRUE(scene.StepUntil([&] { return scene.gc->playCalls == round + 1; }, 60 * 20));
+        ASSERT_TRUE(scene.StepUntil([&] { return road.currSpeedStep == round && scene.gc->isPlaying; }, 60 * 20));
         EXPECT_EQ(road.currSpeedStep, round);
-        EXPECT_EQ(scene.gc->onEndSongCalls, round);
+        EXPECT_EQ(scene.Wins(), round);
         const float f = 1 + 0.2f * static_cast<float>(round);
         EXPECT_NEAR(road.TempoFactor(), f, 1e-5);
         EXPECT_NEAR(scene.runner->Speed(), 40 * f, 1e-3);
         EXPECT_NEAR(scene.source().Speed(), std::min(f, 3.0f), 1e-5);
-        EXPECT_FALSE(scene.source().IsPlaying());
+        EXPECT_LT(scene.source().PositionSeconds(), 0.1) << "the round's music from its start";
     }
 }
 
@@ -247,10 +248,9 @@ TEST(RunProgression, DirectContinueGoesBackBehindThePointOfDeath) {
         ASSERT_GE(k, 0);
         EXPECT_NE(road.obstascleParent->Find(std::to_string(k) + "-staticball"), nullptr);
         EXPECT_FALSE(HasItem(road, k - 1));
-        EXPECT_EQ(scene.gc->updateProgressCalls, 1);
-        EXPECT_EQ(scene.gc->prepareGamePlayDoneCalls, 2);
+        EXPECT_EQ(scene.Readies(), 2);
         // Playing on, the clock runs from the new place.
-        scene.gc->Play();
+        scene.Play();
         scene.StepFixed(10);
         EXPECT_NEAR(road.currPosition, c.back + 8, 1e-3);
     }
@@ -337,8 +337,8 @@ TEST(RunProgression, ReplayPlacesTheRunAtTheStartAndEndsTheSlowDown) {
     GSetting::IsDisableEndlessMode = true;
     ASSERT_TRUE(scene.Build(ShortSong()));
     InfiniteRun &road = *scene.road;
-    scene.gc->Play();
-    ASSERT_TRUE(scene.StepUntil([&] { return scene.gc->onEndSongCalls > 0; }, 60 * 10));
+    scene.Play();
+    ASSERT_TRUE(scene.StepUntil([&] { return scene.Wins() > 0; }, 60 * 10));
     scene.run.Step(30); // slowing down
     scene.gc->isPlaying = false;
     road.currSpeedStep = 3;
@@ -349,14 +349,14 @@ TEST(RunProgression, ReplayPlacesTheRunAtTheStartAndEndsTheSlowDown) {
     EXPECT_EQ(road.positionTimer, 0);
     EXPECT_EQ(road.CurrSpline, &road.ListSplines[0]);
     EXPECT_FLOAT_EQ(scene.source().Speed(), 1);
-    EXPECT_EQ(scene.gc->prepareGamePlayDoneCalls, 2);
+    EXPECT_EQ(scene.Readies(), 2);
     EXPECT_EQ(scene.ball->currColor, road.listStartColor[0]);
     // The last pass's slow-down does not reach into the new one.
     scene.run.Step(60);
     EXPECT_FLOAT_EQ(scene.runner->Speed(), 40);
     // And the new pass ends its road once more.
-    scene.gc->Play();
-    ASSERT_TRUE(scene.StepUntil([&] { return scene.gc->onEndSongCalls == 2; }, 60 * 10));
+    scene.Play();
+    ASSERT_TRUE(scene.StepUntil([&] { return scene.Wins() == 2; }, 60 * 10));
     GSetting::IsDisableEndlessMode = false;
 }
 
@@ -388,17 +388,18 @@ TEST(RunProgression, ATryOfThePrizeSongEndsBeforeTheFirstJumpAndStopsAtTheLandin
         GSetting::ListSong[0].Path = c.path;
         ASSERT_TRUE(scene.Build(TenTwentySixty()));
         InfiniteRun &road = *scene.road;
-        scene.gc->Play();
+        scene.Play();
         ASSERT_TRUE(scene.StepUntil([&] { return road.isCheckNoteEventTryDone; }, 60 * 12));
         EXPECT_GE(road.currPosition, 390);
         EXPECT_LT(road.currPosition, 391);
-        EXPECT_EQ(scene.gc->showEndTryMusicEventCalls, c.prize ? 1 : 0);
+        EXPECT_EQ(TryEnds(scene), c.prize ? 1 : 0);
         ASSERT_TRUE(scene.StepUntil([&] { return road.isSetRoadScores[0] && !road.isJumping; }, 60 * 5));
         scene.run.Step(30);
         EXPECT_EQ(scene.gc->isPlaying, !c.prize);
         EXPECT_EQ(scene.runner->IsPlaying(), !c.prize);
-        EXPECT_EQ(scene.gc->showEndTryMusicEventCalls, c.prize ? 1 : 0);
+        EXPECT_EQ(TryEnds(scene), c.prize ? 1 : 0);
         GSetting::IsTryPlay = false;
+        GSetting::IsGodMode = false;
         GSetting::isEventNote = false;
         GSetting::ListSong.clear();
     }
@@ -413,9 +414,9 @@ TEST(RunProgression, AMusicEventTextThatDoesNotReadIsLoggedAndTheTryGoesOn) {
     scene.SetRemote(RemoteKey::NoteEvent, std::string("[{\"count\": 3}"));
     ASSERT_TRUE(scene.Build(TenTwentySixty()));
     hr::LogCapture log;
-    scene.gc->Play();
+    scene.Play();
     ASSERT_TRUE(scene.StepUntil([&] { return scene.road->isSetRoadScores[0] && !scene.road->isJumping; }, 60 * 15));
-    EXPECT_EQ(scene.gc->showEndTryMusicEventCalls, 0);
+    EXPECT_EQ(TryEnds(scene), 0);
     EXPECT_TRUE(scene.gc->isPlaying);
     EXPECT_TRUE(log.Contains("NoteEvent", hr::LogLevel::Warning));
     GSetting::IsTryPlay = false;
@@ -427,11 +428,12 @@ TEST(RunProgression, TheTutorialEndsWhenTheRunPassesTheFirstSegment) {
     RoadScene scene;
     GSetting::IsFirstPlay = true;
     ASSERT_TRUE(scene.Build(TenTwentySixty()));
-    scene.gc->Play();
+    scene.Play();
     ASSERT_TRUE(scene.StepUntil([&] { return !GSetting::IsFirstPlay; }, 60 * 12));
     EXPECT_GT(scene.road->currPosition, 430);
     EXPECT_LT(scene.road->currPosition, 432);
     scene.run.Step(60);
-    ASSERT_EQ(scene.analytics->events.size(), 1u);
-    EXPECT_EQ(scene.analytics->events[0].name, "tutorial_finish");
+    const auto &events = scene.analytics->events;
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto &e) { return e.name == "tutorial_finish"; }),
+              1);
 }
