@@ -188,8 +188,12 @@ TEST_F(GameFlow, ScoreComboCapAndPraise) {
 
 TEST_F(GameFlow, StarsBySegmentReached) {
     Ready();
-    road().ListSplineSettings = {
-        {.StartTime = 0, .EndTime = 9.5f}, {.StartTime = 10.5f, .EndTime = 19.5f}, {.StartTime = 20.5f, .EndTime = 67}};
+    const float spans[3][2] = {{0, 9.5f}, {10.5f, 19.5f}, {20.5f, 67}};
+    road().ListSplineSettings.assign(3, SplineSetting{});
+    for (size_t i = 0; i < 3; ++i) {
+        road().ListSplineSettings[i].StartTime = spans[i][0];
+        road().ListSplineSettings[i].EndTime = spans[i][1];
+    }
     struct Case {
         float clock;
         int stars;
