@@ -32,8 +32,9 @@ public:
     // The scene loaded, the road ready and the run started by a tap.
     void StartRun() {
         LoadGame();
-        ASSERT_TRUE(game().PrepareGamePlay({}, {}, {}));
-        ASSERT_TRUE(game().IsPlayShown());
+        ASSERT_TRUE(PrepareRoad());
+        // The road starts the ball in a random colour of the four: the cases give it the first.
+        ball().SetColor(Own());
         TapPlay();
         ASSERT_TRUE(StepUntil([&] { return game().isPlaying; }, 5));
     }
