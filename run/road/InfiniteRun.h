@@ -152,6 +152,9 @@ public:
     std::array<bool, 2> isSetRoadScores{};
     bool isPrepareRound = false;
     bool isCheckNoteEventTryDone = false;
+    // The try of the prize song ended at its landing: the runner stays stopped while the run (its
+    // clock, spawning and end check) goes on under the try's popup.
+    bool isTryStopped = false;
     // The cover shown between endless rounds (shown while active): the road's child
     // "RoundSupport", else the game scene's "GameController/HUD/RoundSupport"; its colour goes to
     // the node's image when it has one.

@@ -406,10 +406,9 @@ void InfiniteRun::Land(int segment) {
     Controller->Play();
     isJumping = false;
     if (IsPrizeSongTry() && GameController::Instance) {
-        // The try of the prize song ends here: the run stops, or the next physics step would set
-        // the runner going again.
+        // The try of the prize song ends here: the runner stops and stays stopped.
+        isTryStopped = true;
         Controller->Stop();
-        GameController::Instance->isPlaying = false;
     }
 }
 

@@ -96,6 +96,7 @@ void InfiniteRun::PrepareData() {
     for (SwitchColor &zone : listSwitchColor)
         zone.isSwitched = false;
     endOfRoadHandled_ = false;
+    isTryStopped = false;
     gc->PrepareGamePlayDone();
 }
 
@@ -108,7 +109,7 @@ void InfiniteRun::FixedUpdate(float fixedDt) {
             Controller->Stop();
         return;
     }
-    if (!Controller->IsPlaying() && !isJumping)
+    if (!Controller->IsPlaying() && !isJumping && !isTryStopped)
         Controller->Play();
     positionTimer += fixedDt;
     currPosition = static_cast<float>(Controller->Speed() * positionTimer + initPosition);

@@ -252,6 +252,8 @@ TEST(RunProgression, DirectContinueGoesBackBehindThePointOfDeath) {
         EXPECT_EQ(scene.Readies(), 2);
         // Playing on, the clock runs from the new place.
         scene.Play();
+        EXPECT_TRUE(scene.source().IsPlaying());
+        EXPECT_NEAR(scene.source().PositionSeconds(), c.music, 0.05);
         scene.StepFixed(10);
         EXPECT_NEAR(road.currPosition, c.back + 8, 1e-3);
     }
@@ -395,10 +397,14 @@ TEST(RunProgression, ATryOfThePrizeSongEndsBeforeTheFirstJumpAndStopsAtTheLandin
         EXPECT_LT(road.currPosition, 391);
         EXPECT_EQ(TryEnds(scene), c.prize ? 1 : 0);
         ASSERT_TRUE(scene.StepUntil([&] { return road.isSetRoadScores[0] && !road.isJumping; }, 60 * 5));
+        const double clock = road.positionTimer;
         scene.run.Step(30);
-        EXPECT_EQ(scene.gc->isPlaying, !c.prize);
+        // The prize song's runner stays stopped at the landing; the run itself goes on.
+        EXPECT_TRUE(scene.gc->isPlaying);
+        EXPECT_EQ(road.isTryStopped, c.prize);
         EXPECT_EQ(scene.runner->IsPlaying(), !c.prize);
         EXPECT_EQ(TryEnds(scene), c.prize ? 1 : 0);
+        EXPECT_GT(road.positionTimer, clock + 0.4);
         GSetting::IsTryPlay = false;
         GSetting::IsGodMode = false;
         GSetting::isEventNote = false;
