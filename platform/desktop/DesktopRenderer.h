@@ -11,6 +11,7 @@
 
 namespace hr {
 
+class CanvasPainter;
 class DesktopWindow;
 class FontLibrary;
 class FrameTarget;
@@ -38,6 +39,7 @@ private:
     DesktopWindow &window_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<CanvasPainter> canvases_;
     std::unique_ptr<FrameTarget> target_;
     int framesDrawn_ = 0;
     double secondsDrawing_ = 0;

@@ -105,7 +105,7 @@ hr::Status EffectArt::WriteAll(ArtWriter &writer, const Lettering &letters) {
         IconArt::Note(note, {64, 64}, 112, Palette::kPink);
         textures.emplace_back("Textures/Items/note", std::move(note));
     }
-    textures.emplace_back("Textures/Black", Image(8, 8, Color{0, 0, 0, 1}));
+    textures.emplace_back("Textures/SkyBox/black", Image(8, 8, Color{0, 0, 0, 1}));
     for (int i = 0; i < 3; ++i)
         textures.emplace_back(fmt::format("Textures/Planet/planet_{}", i), Planet(i));
     for (const auto &[path, image] : textures)
