@@ -69,7 +69,7 @@ DesktopApp::~DesktopApp() {
     audio_.reset();
 }
 
-glm::ivec2 DesktopApp::ScreenPixels() const { return window_->DrawablePixels(); }
+glm::ivec2 DesktopApp::ScreenPixels() const { return renderer_->ScreenPixels(); }
 
 void DesktopApp::Attach(Engine &engine, ServiceSet &services) {
     HR_CHECK_VOID(!engine_, "DesktopApp::Attach: already attached to an engine");
@@ -78,8 +78,8 @@ void DesktopApp::Attach(Engine &engine, ServiceSet &services) {
     deviceDef.openUrlsWith = "xdg-open";
     device_ = std::make_unique<DesktopDevice>(services.files(), std::move(deviceDef),
                                               [this] { return renderer_->LastFrame(); });
-    input_ = std::make_unique<DesktopInput>(*window_, engine);
-    const glm::ivec2 pixels = window_->DrawablePixels();
+    const glm::ivec2 pixels = renderer_->ScreenPixels();
+    input_ = std::make_unique<DesktopInput>(*window_, engine, pixels);
     screen_ = std::make_unique<Screen>(pixels.x, pixels.y);
     textMetrics_ = std::make_unique<DesktopTextMetrics>(renderer_->Fonts());
 

@@ -50,13 +50,15 @@ void DesktopRenderer::Render(Engine &engine) {
     target_->Bind();
     scene_->Draw(frame, pixels);
     canvases_->Draw(frame.canvases, pixels);
-    target_->Present();
+    target_->Present(window_.DrawablePixels());
     window_.Swap();
 
     if (++framesDrawn_ % kSweepEveryFrames == 0)
         scene_->Sweep();
     secondsDrawing_ += double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
 }
+
+glm::ivec2 DesktopRenderer::ScreenPixels() const { return target_->Pixels(); }
 
 ScreenPicture DesktopRenderer::LastFrame() const {
     if (framesDrawn_ == 0)

@@ -7,6 +7,7 @@
 #include "platform/engine/RenderBackend.h"
 #include "platform/engine/Result.h"
 
+#include <glm/vec2.hpp>
 #include <memory>
 
 namespace hr {
@@ -26,6 +27,9 @@ public:
 
     void Render(Engine &engine) override;
 
+    // The screen the game sees, in pixels: the window's drawable size at launch. Frames are
+    // drawn at this size and scaled to the window should it change.
+    glm::ivec2 ScreenPixels() const;
     // The last frame shown; empty before the first.
     ScreenPicture LastFrame() const;
     int FramesDrawn() const { return framesDrawn_; }

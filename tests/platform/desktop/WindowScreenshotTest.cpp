@@ -71,5 +71,21 @@ TEST(WindowScreenshot, TheRunReportsItsFrameRate) {
     EXPECT_EQ(line.find("on ''"), std::string::npos) << "no renderer name: " << line;
 }
 
+TEST(WindowScreenshot, TheAudioDeviceWasPulledThroughTheRun) {
+    // The stand-in sound card wrote what it took: stereo floats at the device's rate. A run of
+    // 240 frames at most 60 a second lasts at least 4 s; a device that stopped pulling (a callback
+    // that failed, a device never unpaused) leaves less than one.
+    const std::string dir = WindowDir();
+    ASSERT_FALSE(dir.empty()) << "HUEROLL_WINDOW_DIR is not set";
+    Files files(dir + "/check", dir);
+    const int64_t bytes = files.Size(dir + "/audio.raw");
+    ASSERT_GE(bytes, 0) << "no audio was written";
+    constexpr int64_t kOneSecond = 48000 * 2 * int64_t(sizeof(float));
+    EXPECT_GT(bytes, kOneSecond);
+    Result<std::string> log = files.ReadText(dir + "/data/log.txt");
+    ASSERT_TRUE(log) << log.ErrorMessage();
+    EXPECT_NE(log->find("DesktopAudio: 'disk'"), std::string::npos);
+}
+
 } // namespace
 } // namespace hr
