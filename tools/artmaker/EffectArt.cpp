@@ -121,7 +121,9 @@ hr::Status EffectArt::WriteAll(ArtWriter &writer, const Lettering &letters) {
         {"Materials/Gate", {.shader = "Gate", .mainTexture = "Textures/Items/gate"}},
         {"Materials/WhiteGate",
          {.shader = "Gate", .mainTexture = "Textures/Items/gate", .emissionColor = {0.25f, 0.25f, 0.3f, 1}}},
-        {"Materials/Gold", {.shader = "Unlit/Transparent", .mainTexture = "Textures/Items/gold"}},
+        // The coin of the road is a flattened sphere: plain bright gold, glowing a little.
+        {"Materials/Gold",
+         {.shader = "Standard", .color = {1.0f, 0.77f, 0.19f, 1}, .emissionColor = {0.25f, 0.16f, 0, 1}}},
         {"Materials/Arrow", {.shader = "Unlit/Transparent", .mainTexture = "Textures/Items/arrow"}},
         {"Materials/Shadow",
          {.shader = "Unlit/Transparent", .mainTexture = "Textures/Effects/shadow", .color = {0, 0, 0, 0.5f}}},

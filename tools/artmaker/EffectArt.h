@@ -9,8 +9,8 @@
 //   "Textures/Planet/planet_0".."planet_2"  the road's decorative planets
 // Materials (shader names as the desktop renderer knows them):
 //   "Materials/Ball" (Standard), "Materials/Gate" and "Materials/WhiteGate" (Gate),
-//   "Materials/Gold", "Materials/Arrow", "Materials/Shadow", "Materials/Note" (Unlit/Transparent),
-//   "Materials/Box" (Standard), "Materials/Particle", "Materials/Spark" (Particles/Additive),
+//   "Materials/Arrow", "Materials/Shadow", "Materials/Note" (Unlit/Transparent),
+//   "Materials/Gold" (Standard, plain glowing gold for the road's coin), "Materials/Box" (Standard), "Materials/Particle", "Materials/Spark" (Particles/Additive),
 //   "Materials/Trail" (Particles/Alpha Blended), "Materials/Planet_0".."Planet_2" (Standard).
 
 #include "platform/engine/Result.h"

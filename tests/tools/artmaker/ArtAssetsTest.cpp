@@ -117,13 +117,16 @@ TEST_F(ArtAssets, MaterialsTheGameNamesLoadWithTheirTextures) {
     for (const char *path :
          {"Materials/Road/Road_0", "Materials/Road/Road_1", "Materials/Road/Road_2", "Materials/Road/Road_3",
           "Materials/Road/Road_4", "Materials/Road/RoadCG", "Materials/Ball", "Materials/Gate", "Materials/WhiteGate",
-          "Materials/Gold", "Materials/Box", "Materials/Particle", "Materials/Spark", "Materials/Trail",
-          "Materials/Shadow", "Materials/Arrow", "Materials/Note"}) {
+          "Materials/Box", "Materials/Particle", "Materials/Spark", "Materials/Trail", "Materials/Shadow",
+          "Materials/Arrow", "Materials/Note"}) {
         SCOPED_TRACE(path);
         const auto material = cache.LoadMaterial(path);
         ASSERT_TRUE(material);
         EXPECT_TRUE(material->mainTexture());
     }
+    const auto gold = cache.LoadMaterial("Materials/Gold");
+    ASSERT_TRUE(gold);
+    EXPECT_GT(gold->color().r, gold->color().b); // gold, not the default white
     // Different roads look different: the shop sells them as such.
     EXPECT_NE(MeanColour(*cache.LoadTexture("Textures/Road/road_0")),
               MeanColour(*cache.LoadTexture("Textures/Road/road_2")));
