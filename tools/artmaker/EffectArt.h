@@ -10,8 +10,9 @@
 // Materials (shader names as the desktop renderer knows them):
 //   "Materials/Ball" (Standard), "Materials/Gate" and "Materials/WhiteGate" (Gate),
 //   "Materials/Arrow", "Materials/Shadow", "Materials/Note" (Unlit/Transparent),
-//   "Materials/Gold" (Standard, plain glowing gold for the road's coin), "Materials/Box" (Standard), "Materials/Particle", "Materials/Spark" (Particles/Additive),
-//   "Materials/Trail" (Particles/Alpha Blended), "Materials/Planet_0".."Planet_2" (Standard).
+//   "Materials/Gold" (Standard: plain glowing gold, for the road's coin), "Materials/Box" (Standard),
+//   "Materials/Particle", "Materials/Spark" (Particles/Additive), "Materials/Trail" (Particles/Alpha
+//   Blended), "Materials/Planet_0".."Planet_2" (Standard).
 
 #include "platform/engine/Result.h"
 
