@@ -9,11 +9,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "platform/render/Resources.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/services/Files.h"
 #include "platform/services/MusicSource.h"
 #include "platform/services/ServiceSet.h"
 #include "platform/services/Services.h"
+#include "platform/ui/UiComponents.h"
 #include "shell/GameBehaviours.h"
 
 #if HUEROLL_HAS_DESKTOP
@@ -73,7 +74,6 @@ int RunHeadless(const Options &options) {
                              .attachLogFile = true});
     services.Install();
     services.AttachTo(runner.engine());
-    hr::Resources::Scope resources(headless.assetsFolder);
     RegisterGameBehaviours(runner.engine().Behaviours());
 
     hr::Log::Info("hueroll: headless, data folder '{}', assets '{}'", options.dataDir, headless.assetsFolder);
@@ -110,7 +110,6 @@ int RunDesktop(const Options &options, int width, int height) {
                              .attachLogFile = true});
     services.Install();
     services.AttachTo(engine);
-    hr::Resources::Scope resources(assets);
 
     auto desktop = hr::DesktopApp::Open({.windowSize = {width, height}, .assetsFolder = assets});
     if (!desktop) {
@@ -118,6 +117,9 @@ int RunDesktop(const Options &options, int width, int height) {
         return -1;
     }
     (*desktop)->Attach(engine, services);
+    // Templates name the platform's components by type, as on the headless back end.
+    hr::RegisterRenderComponents(engine.Behaviours());
+    hr::RegisterUiComponents(engine.Behaviours());
     RegisterGameBehaviours(engine.Behaviours());
     hr::Log::Info("hueroll: window {}x{} ({}x{} pixels), data folder '{}', assets '{}'", width, height,
                   (*desktop)->ScreenPixels().x, (*desktop)->ScreenPixels().y, options.dataDir, assets);
