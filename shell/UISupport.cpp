@@ -1,8 +1,14 @@
 #include "shell/UISupport.h"
 
+#include "platform/engine/Clock.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Node.h"
 #include "core/GameTime.h"
 #include "platform/services/Files.h"
 #include "platform/services/Services.h"
+#include "progression/ContinuePlay.h"
+#include "progression/NoteEventTry.h"
+#include "run/GameController.h"
 
 UISupport *UISupport::Instance = nullptr;
 
@@ -65,4 +71,32 @@ void UISupport::HideOverlay() {
 std::string UISupport::GetPersistentPath() {
     hr::Files *files = hr::Services::Get().files;
     return files ? files->DataFolder() + "/" : std::string("./");
+}
+
+void UISupport::ShowPopup(std::string_view name, float /*delay*/) {
+    if (Instance)
+        Instance->popups.emplace_back(name);
+    hr::Engine *engine = hr::Engine::TryGet();
+    if (!engine)
+        return;
+    if (name == "ContinuePlay") {
+        if (!GameController::Instance)
+            return; // the offer belongs to a run
+        engine->CreateNode(std::string(name))->AddComponent<ContinuePlay>()->Init();
+    } else if (name == "NoteEventTry") {
+        engine->CreateNode(std::string(name))->AddComponent<NoteEventTry>()->Init();
+    }
+}
+
+void UISupport::LoadLevelDone() {
+    if (Instance)
+        ++Instance->loadLevelDoneCalls;
+}
+
+bool UISupport::RandomByPercent(int percent) {
+    hr::Random *random = hr::Services::Get().random;
+    if (!random && hr::Engine::TryGet())
+        random = &hr::Engine::Get().GetRandom();
+    int draw = random ? random->Range(0, 100) : 0;
+    return draw < percent;
 }

@@ -37,6 +37,8 @@ public:
     std::vector<std::optional<Achievement>> achievementNotices;
     std::vector<std::string> loadedLevels;
     std::vector<std::string> notices;
+    std::vector<std::string> popups;
+    int loadLevelDoneCalls = 0;
     int loadResourceDoneCalls = 0;
     std::vector<ShopItem> paidItems;
     int hideOverlayCalls = 0;
@@ -65,4 +67,12 @@ public:
     static void HideOverlay();
     // The data folder followed by "/".
     [[nodiscard]] static std::string GetPersistentPath();
+
+    // The popup "name" (after `delay` seconds; only 0 is used yet), made and initialised at once
+    // for the run's popups "ContinuePlay" and "NoteEventTry"; every name is recorded.
+    static void ShowPopup(std::string_view name, float delay);
+    // The new scene is ready: the cover may go.
+    static void LoadLevelDone();
+    // True with a chance of `percent` in 100: a uniform integer 0..99 below it.
+    [[nodiscard]] static bool RandomByPercent(int percent);
 };

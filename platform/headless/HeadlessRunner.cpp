@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessRunner.h"
 
 #include "platform/render/RenderComponents.h"
+#include "platform/ui/UiComponents.h"
 
 #include <cmath>
 
@@ -23,6 +24,7 @@ HeadlessRunner::HeadlessRunner(HeadlessOptions options)
       random_(options_.seed), engine_(MakeConfig(options_, clock_, random_)) {
     // Templates name the platform's components by type; the back end is where all of them meet.
     RegisterRenderComponents(engine_.Behaviours());
+    RegisterUiComponents(engine_.Behaviours());
 }
 
 void HeadlessRunner::Step(int frames) {

@@ -145,7 +145,8 @@ void BallController::SetColor(glm::vec4 color) {
     if (ball) {
         if (hr::Node *sprite = ball->Find("BallSprite"))
             sprite->SetActive(false);
-        BallLook::ShowTexture(*ball, PrefabSupport::Instance ? PrefabSupport::Instance->GetBallTexture(index) : nullptr);
+        BallLook::ShowTexture(*ball,
+                              PrefabSupport::Instance ? PrefabSupport::Instance->GetBallTexture(index) : nullptr);
     }
     if (shadow)
         shadow->color = {color.r, color.g, color.b, GSetting::ShadownAlpha};
@@ -268,8 +269,8 @@ void BallController::OnColorBall(hr::Node &other) {
         single = parent->GetComponent<StaticBall>();
     else if (NameHas(parent, "moveball"))
         single = parent->GetComponent<MoveBall>();
-    ColorBallTrap *trap = !single && NameHas(grandparent, "colorball") ? grandparent->GetComponent<ColorBallTrap>()
-                                                                       : nullptr;
+    ColorBallTrap *trap =
+        !single && NameHas(grandparent, "colorball") ? grandparent->GetComponent<ColorBallTrap>() : nullptr;
     if (IsSameColor(other)) {
         other.SetActive(false);
         if (single) {
@@ -386,9 +387,9 @@ hr::Routine BallController::_BlockJump(float seconds) {
         struct Phase {
             float from, to, share;
         };
-        static constexpr Phase kPhases[] = {{blockJumpMin, blockJumpMax, 1},  {blockJumpMax, blockJumpMin, 1},
-                                            {blockJumpMin, 1.75f, 0.5f},      {1.75f, blockJumpMin, 0.5f},
-                                            {blockJumpMin, 1.3f, 0.25f},      {1.3f, blockJumpMin, 0.25f}};
+        static constexpr Phase kPhases[] = {{blockJumpMin, blockJumpMax, 1}, {blockJumpMax, blockJumpMin, 1},
+                                            {blockJumpMin, 1.75f, 0.5f},     {1.75f, blockJumpMin, 0.5f},
+                                            {blockJumpMin, 1.3f, 0.25f},     {1.3f, blockJumpMin, 0.25f}};
         for (size_t i = 0; i < std::size(kPhases); ++i) {
             if (i == 2)
                 HitEffect();

@@ -48,8 +48,8 @@ public:
     hr::TrailRenderer *trail = nullptr;
     hr::Gradient gradient;
     hr::TextMesh *lbScore = nullptr;
-    hr::ParticleSystem *earnEffect = nullptr, *earnEffect1 = nullptr, *earnEffect20 = nullptr,
-                       *earnEffect21 = nullptr, *earnEffect22 = nullptr;
+    hr::ParticleSystem *earnEffect = nullptr, *earnEffect1 = nullptr, *earnEffect20 = nullptr, *earnEffect21 = nullptr,
+                       *earnEffect22 = nullptr;
     hr::ParticleSystem *hitEffect = nullptr, *earnGoldEffect = nullptr, *dieEffect = nullptr;
     hr::Node *tranUVFake = nullptr;
     bool isUndead = false;

@@ -50,7 +50,7 @@ void BallLook::Apply(hr::Node &model, int index, BallSpriteSet set) {
         return;
     spriteNode->SetActive(true);
     if (auto *renderer = spriteNode->GetComponent<hr::SpriteRenderer>())
-        renderer->sprite = !registry                  ? nullptr
+        renderer->sprite = !registry                 ? nullptr
                            : set == BallSpriteSet::F ? registry->GetSpriteF(index)
                                                      : registry->GetSpriteL(index);
 }

@@ -2,8 +2,8 @@
 
 #include "core/GSetting.h"
 #include "platform/engine/BoxCollider.h"
-#include "platform/engine/Node.h"
 #include "platform/engine/Euler.h"
+#include "platform/engine/Node.h"
 #include "platform/render/SpriteRenderer.h"
 #include "run/ball/BallLook.h"
 #include "run/ball/RoadItem.h"

@@ -28,7 +28,7 @@ public:
     hr::MeshRenderer *gateRender = nullptr;
     hr::BoxCollider *gateCollider = nullptr;
     bool isTrollGate = false;
-    float changeColorTimer = 0; // troll gate: seconds of one decoy cycle
+    float changeColorTimer = 0;       // troll gate: seconds of one decoy cycle
     std::vector<glm::vec4> listColor; // troll gate: the decoys
     bool isLoadCorrectGate = false;
 

@@ -1,10 +1,10 @@
 #include "run/ball/RoadItem.h"
 
 #include "core/GSetting.h"
-#include "core/NumberText.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
 #include "platform/render/TextMesh.h"
+#include "platform/services/Numbers.h"
 #include "run/road/CSplinePoint.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ hr::TextMesh *RoadItem::CommonStart(hr::Node &item, const CSplinePoint &point, f
         timeAppear = point.timeAppear;
         label->SetActive(true);
         if (text)
-            text->text = NumberText::Format(timeAppear);
+            text->text = hr::FormatShortest(timeAppear);
     } else {
         label->SetActive(false);
     }

@@ -11,7 +11,7 @@ namespace {
 void ResetSongSettings() {
     GSetting::ListSong.clear();
     GSetting::ListSongOnline.clear();
-    GSetting::FirstSong = "first_song.mp3";
+    GSetting::FirstSong = "hueroll_first.mp3";
     GSetting::IsUseContentTool = false;
     GSetting::isEventNote = false;
     GSetting::SelectedId = 0;

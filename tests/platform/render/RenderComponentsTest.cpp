@@ -32,7 +32,7 @@ struct Fixture {
     test::AssetFolder assets;
     HeadlessRunner run{HeadlessOptions{.assetsFolder = assets.Path()}};
     Resources::Scope resources;
-    Fixture() { RegisterRenderComponents(run.engine().Behaviours()); }
+    Fixture() = default;
 };
 
 TEST(RenderComponents, TemplateWithACameraAndAMeshRenderer) {
