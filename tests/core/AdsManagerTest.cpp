@@ -48,7 +48,6 @@ protected:
         screens = runner.engine().CreateNode("Screens");
         shop = screens->AddComponent<ShopManager>();
         challenge = screens->AddComponent<ChallengeUI>();
-        offer = screens->AddComponent<ContinuePlay>();
         gift = screens->AddComponent<DailyReward>();
         results = screens->AddComponent<EndGame>();
         box = screens->AddComponent<MisteryBoxReward>();
@@ -71,7 +70,7 @@ protected:
             {"ShopManager::OnRoadUnlockAdsDone", shop->roadUnlockAdsDoneCalls},
             {"ChallengeUI::OnUnlockLevelDone", challenge->unlockLevelDoneCalls},
             {"ChallengeUI::OnDoubleRewardsAdsDone", challenge->doubleRewardsAdsDoneCalls},
-            {"ContinuePlay::OnAdsDone", offer->adsDoneCalls},
+            {"ContinuePlay::OnAdsDone", OfferClosed() ? 1 : 0},
             {"DailyReward::OnRewardAdsDone", gift->rewardAdsDoneCalls},
             {"EndGame::OnTryPlayReplayAdsDone", results->tryPlayReplayAdsDoneCalls},
             {"EndGame::OnNewSongUnlockAdsDone", results->newSongUnlockAdsDoneCalls},
@@ -93,13 +92,21 @@ protected:
                 moved[name] = count - before.at(name);
         return moved;
     }
+    // Opens the revive offer. It stands in for the run's offer, which declines on its first frame
+    // unless its advert has paid (OnAdsDone closes it at once).
+    void OpenOffer() {
+        offer = runner.engine().CreateNode("ContinuePlay")->AddComponent<ContinuePlay>();
+        offerOpened = true;
+    }
+    bool OfferClosed() const { return offerOpened && (!offer || offer->node().IsDestroyQueued()); }
     // Runs frames until the advert on screen has ended (its countdown is 0.5 s of real time).
     void FinishAdvert() { runner.StepSeconds(1.0); }
 
     Node *screens = nullptr;
     ShopManager *shop = nullptr;
     ChallengeUI *challenge = nullptr;
-    ContinuePlay *offer = nullptr;
+    hr::Ref<ContinuePlay> offer;
+    bool offerOpened = false;
     DailyReward *gift = nullptr;
     EndGame *results = nullptr;
     MisteryBoxReward *box = nullptr;
@@ -153,7 +160,7 @@ TEST_F(AdsManagerTest, WithAdvertsOffEachRewardReachesItsHandlerAtOnceAndOnce) {
           {"HomeController::LoadSong", 1},
           {"UISupport::LoadLevel", 1},
           {"SuperpoweredSDK::SmoothStop", 1}}},
-        {VIDEOREWARD::CONTINUE, nullptr, {{"ContinuePlay::OnAdsDone", 1}}},
+        {VIDEOREWARD::CONTINUE, [&] { OpenOffer(); }, {{"ContinuePlay::OnAdsDone", 1}}},
         {VIDEOREWARD::X2_DIAMOND, nullptr, {{"DailyReward::OnRewardAdsDone", 1}}},
         {VIDEOREWARD::TRYPLAY,
          [] { GSetting::SelectedId = 0; },
