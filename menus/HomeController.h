@@ -8,17 +8,21 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class HomeController : public hr::Component {
 public:
     static HomeController *Instance;
 
     int loadChallengeCalls = 0;
+    std::vector<bool> loadSongCalls; // isFirst of each LoadSong
 
     HomeController();
     ~HomeController() override;
 
     void LoadChallenge();
+    // Rebuilds the home song list (recorded until the home screen is built).
+    void LoadSong(bool isFirst) { loadSongCalls.push_back(isFirst); }
     // Plays the catalogue song `songPath`. With `isWasteLive` the play costs one life: a player
     // with none (not VIP, lives not infinite) is sent to the premium shop on lives instead. A
     // play without `isWasteLive` (a free play) spends none.

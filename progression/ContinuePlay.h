@@ -10,6 +10,7 @@ class ContinuePlay : public hr::Component {
 public:
     static inline ContinuePlay *instance = nullptr;
     int initCalls = 0;
+    int adsDoneCalls = 0;
 
     ContinuePlay() {
         if (!instance)

@@ -3,6 +3,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
+#include "core/GameTime.h"
 #include "platform/services/Files.h"
 #include "platform/services/Services.h"
 #include "progression/ContinuePlay.h"
@@ -54,6 +55,17 @@ void UISupport::ShowNoticeMessage(std::string_view message) {
 void UISupport::LoadResourceDone() {
     if (Instance)
         ++Instance->loadResourceDoneCalls;
+}
+
+void UISupport::OnPayFinish(const ShopItem &itemInfor) {
+    if (Instance)
+        Instance->paidItems.push_back(itemInfor);
+}
+
+void UISupport::HideOverlay() {
+    if (Instance)
+        ++Instance->hideOverlayCalls;
+    GameTime::ContinueTimer();
 }
 
 std::string UISupport::GetPersistentPath() {

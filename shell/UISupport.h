@@ -3,8 +3,10 @@
 // the live instance and is recorded there, so tests can see what the screens were asked to
 // show. The screens, the header and the popups themselves come with the app shell.
 
+#include "core/VIDEOREWARD.h"
 #include "progression/Achievement.h"
 #include "shop/Currency.h"
+#include "shop/ShopItem.h"
 
 #include <optional>
 #include <string>
@@ -24,6 +26,10 @@ public:
         int id = 0;
     };
 
+    // The kind of the rewarded advert requested last, and the song its unlock advert is for.
+    VIDEOREWARD videoReward = VIDEOREWARD::BUY_ITEM;
+    std::string videoUnlockLevel;
+
     // What the screens were asked to show, in order.
     int showCurrencyCalls = 0;
     std::vector<LiveCountDown> liveCountDowns;
@@ -34,6 +40,8 @@ public:
     std::vector<std::string> popups;
     int loadLevelDoneCalls = 0;
     int loadResourceDoneCalls = 0;
+    std::vector<ShopItem> paidItems;
+    int hideOverlayCalls = 0;
 
     UISupport();
     ~UISupport();
@@ -53,6 +61,10 @@ public:
     static void ShowNoticeMessage(std::string_view message);
     // The selected song's files are in place: the change to the game scene goes on.
     static void LoadResourceDone();
+    // Grants a shop row (recorded until the shops are built).
+    static void OnPayFinish(const ShopItem &itemInfor);
+    // Hides the waiting overlay; the play-time clock goes on.
+    static void HideOverlay();
     // The data folder followed by "/".
     [[nodiscard]] static std::string GetPersistentPath();
 

@@ -9,6 +9,7 @@ public:
     static inline DailyReward *Instance = nullptr;
     int initCalls = 0;
     int closeCalls = 0;
+    int rewardAdsDoneCalls = 0;
 
     DailyReward() {
         if (!Instance)
@@ -20,4 +21,6 @@ public:
     }
     void Init() { ++initCalls; }
     void BtnCloseSub_Click() { ++closeCalls; }
+    // The advert that doubles the gift has paid.
+    void OnRewardAdsDone() { ++rewardAdsDoneCalls; }
 };
