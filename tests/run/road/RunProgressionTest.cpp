@@ -46,6 +46,24 @@ bool HasItem(const InfiniteRun &road, int id) {
     return false;
 }
 
+// A try-play of the song at `path` while the music event runs, for the life of the object.
+struct TryPlayOf {
+    explicit TryPlayOf(const char *path) {
+        GSetting::IsTryPlay = true;
+        GSetting::isEventNote = true;
+        GSetting::ListSong.assign(1, Song{});
+        GSetting::ListSong[0].Path = path;
+    }
+    ~TryPlayOf() {
+        GSetting::IsTryPlay = false;
+        GSetting::isEventNote = false;
+        GSetting::IsGodMode = false; // the try's end turns it on
+        GSetting::ListSong.clear();
+    }
+    TryPlayOf(const TryPlayOf &) = delete;
+    TryPlayOf &operator=(const TryPlayOf &) = delete;
+};
+
 // The try-end popups the run controller opened.
 int TryEnds(const RoadScene &scene) {
     return static_cast<int>(std::count(scene.ui->popups.begin(), scene.ui->popups.end(), "NoteEventTry"));
@@ -385,10 +403,7 @@ TEST(RunProgression, ATryOfThePrizeSongEndsBeforeTheFirstJumpAndStopsAtTheLandin
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RoadScene scene;
-        GSetting::IsTryPlay = true;
-        GSetting::isEventNote = true;
-        GSetting::ListSong.assign(1, Song{});
-        GSetting::ListSong[0].Path = c.path;
+        TryPlayOf tryPlay(c.path);
         ASSERT_TRUE(scene.Build(TenTwentySixty()));
         InfiniteRun &road = *scene.road;
         scene.Play();
@@ -405,19 +420,12 @@ TEST(RunProgression, ATryOfThePrizeSongEndsBeforeTheFirstJumpAndStopsAtTheLandin
         EXPECT_EQ(scene.runner->IsPlaying(), !c.prize);
         EXPECT_EQ(TryEnds(scene), c.prize ? 1 : 0);
         EXPECT_GT(road.positionTimer, clock + 0.4);
-        GSetting::IsTryPlay = false;
-        GSetting::IsGodMode = false;
-        GSetting::isEventNote = false;
-        GSetting::ListSong.clear();
     }
 }
 
 TEST(RunProgression, AMusicEventTextThatDoesNotReadIsLoggedAndTheTryGoesOn) {
     RoadScene scene;
-    GSetting::IsTryPlay = true;
-    GSetting::isEventNote = true;
-    GSetting::ListSong.assign(1, Song{});
-    GSetting::ListSong[0].Path = "winter_waltz.mp3";
+    TryPlayOf tryPlay("winter_waltz.mp3");
     scene.SetRemote(RemoteKey::NoteEvent, std::string("[{\"count\": 3}"));
     ASSERT_TRUE(scene.Build(TenTwentySixty()));
     hr::LogCapture log;
@@ -426,9 +434,6 @@ TEST(RunProgression, AMusicEventTextThatDoesNotReadIsLoggedAndTheTryGoesOn) {
     EXPECT_EQ(TryEnds(scene), 0);
     EXPECT_TRUE(scene.gc->isPlaying);
     EXPECT_TRUE(log.Contains("NoteEvent", hr::LogLevel::Warning));
-    GSetting::IsTryPlay = false;
-    GSetting::isEventNote = false;
-    GSetting::ListSong.clear();
 }
 
 TEST(RunProgression, TheTutorialEndsWhenTheRunPassesTheFirstSegment) {
