@@ -22,3 +22,4 @@ void AnalyticHelper::Song_End(const Song &song) { Record("song_end", song.Name);
 void AnalyticHelper::MusicEventUnlockEventSong(std::string_view songName) {
     Record("music_event_unlock_event_song", songName);
 }
+void AnalyticHelper::Button_Click(std::string_view buttonName) { Record("button_click", buttonName); }

@@ -27,6 +27,8 @@ public:
     static void Song_Start(const Song &song);
     static void Song_End(const Song &song);
     static void MusicEventUnlockEventSong(std::string_view songName);
+    // A button of the interface was pressed ("more_gold", "rate_us", ...).
+    static void Button_Click(std::string_view buttonName);
 
 private:
     static void Record(std::string_view name, std::string_view subject);

@@ -191,6 +191,9 @@ public:
 
     // --- Challenge records and event songs (PlayerDataChallenges.cpp) ---
     void LoadChallenge();
+    // The once-a-day recalculation of the song challenges, run by the launch on a new login day;
+    // the recalculation itself comes with the challenges (it changes nothing yet).
+    void CalculateChallenge();
     // The record of CurrChallenge, borrowed from ListChallenged (valid until the list changes);
     // null when there is none.
     [[nodiscard]] Challenge *GetCurrChallenge();

@@ -145,3 +145,5 @@ void PlayerData::LoadNoteEvent() {
     // player; until the event is built it never runs.
     GSetting::isEventNote = false;
 }
+
+void PlayerData::CalculateChallenge() { hr::Log::Info("PlayerData::CalculateChallenge: challenges kept as they are"); }

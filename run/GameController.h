@@ -28,4 +28,24 @@ public:
     // prepared.
     [[nodiscard]] hr::Status PrepareGamePlay(std::vector<NoteData> easy, std::vector<NoteData> normal,
                                              std::vector<NoteData> advance);
+
+    // What the shell uses until the run's flow is built: the playing flag, the start and reset
+    // of the run (counted), and the run's totals that the flying icons show.
+    bool isPlaying = false;
+    int playCalls = 0;
+    int resetValueCalls = 0;
+    int gold = 0;
+    int mistery = 0;
+    int note = 0;
+    void Play() {
+        isPlaying = true;
+        ++playCalls;
+    }
+    void ResetValue() {
+        isPlaying = false;
+        ++resetValueCalls;
+    }
+    [[nodiscard]] int GetGold() const { return gold; }
+    [[nodiscard]] int GetMistery() const { return mistery; }
+    [[nodiscard]] int GetNote() const { return note; }
 };

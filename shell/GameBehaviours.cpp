@@ -1,14 +1,77 @@
 #include "shell/GameBehaviours.h"
 
 #include "core/AchievementData.h"
+#include "core/GameTime.h"
 #include "core/LocalizationManager.h"
 #include "core/LocalizedText.h"
 #include "core/PlayerData.h"
 #include "core/RemoteCfg.h"
 #include "core/ShopData.h"
+#include "menus/ChooseLanguage.h"
+#include "menus/Credit.h"
+#include "menus/HomeController.h"
+#include "menus/LeaderboardUI.h"
 #include "platform/engine/BehaviourRegistry.h"
+#include "platform/ui/UiComponents.h"
+#include "progression/AchievementNotice.h"
+#include "progression/AchievementUI.h"
+#include "progression/AchievementUnlock.h"
+#include "progression/ChallengeUI.h"
+#include "progression/ContinuePlay.h"
+#include "progression/EndGame.h"
+#include "progression/NoteEventTry.h"
+#include "progression/NoteEventUI.h"
+#include "progression/UnlockEventSong.h"
+#include "run/GameController.h"
+#include "shell/DontDestroy.h"
+#include "shell/EarnGoldEffect.h"
+#include "shell/FPSDisplay.h"
+#include "shell/FlatEffect.h"
+#include "shell/ForceUpdate.h"
+#include "shell/InitController.h"
+#include "shell/LaunchServices.h"
+#include "shell/NoticeMessage.h"
+#include "shell/PauseGame.h"
+#include "shell/QuitGame.h"
+#include "shell/RateUs.h"
+#include "shell/ResourceAtlas.h"
+#include "shell/SetScreenRect.h"
+#include "shell/SystemMessage.h"
+#include "shell/UISupport.h"
+#include "shop/DailyReward.h"
+#include "shop/MisteryBoxReward.h"
+#include "shop/PremiumShop.h"
+#include "shop/ReceiveCurrency.h"
+#include "shop/ReceiveSpecial.h"
+#include "shop/RemoveADS.h"
+#include "songs/SongController.h"
+#include "songs/audio/SoundManager.h"
+#include "songs/audio/SuperpoweredSDK.h"
+#include "songs/catalogue/FileDownloader.h"
+#include "songs/catalogue/SongItemData.h"
+
+#include <string>
+#include <utility>
+
+namespace {
+
+// Popups and windows read their base's template values.
+template <class T> void RegisterPopup(hr::BehaviourRegistry &registry, std::string name) {
+    registry.Register<T>(std::move(name),
+                         [](T &popup, hr::PropertyReader &values) { PopupUI::ReadTemplate(popup, values); });
+}
+
+template <class T> void RegisterWindow(hr::BehaviourRegistry &registry, std::string name) {
+    registry.Register<T>(std::move(name),
+                         [](T &window, hr::PropertyReader &values) { SettingUI::ReadTemplate(window, values); });
+}
+
+} // namespace
 
 void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
+    // The interface components every screen's template uses.
+    hr::RegisterUiComponents(registry);
+
     // Player data and services.
     registry.Register<RemoteCfg>("RemoteCfg");
     registry.Register<LocalizationManager>("LocalizationManager");
@@ -16,4 +79,51 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<AchievementData>("AchievementData");
     registry.Register<ShopData>("ShopData");
     registry.Register<PlayerData>("PlayerData");
+    registry.Register<GameTime>("GameTime");
+
+    // Songs and audio.
+    registry.Register<SuperpoweredSDK>("SuperpoweredSDK");
+    registry.Register<SoundManager>("SoundManager");
+    registry.Register<SongItemData>("SongItemData");
+    registry.Register<FileDownloader>("FileDownloader");
+    registry.Register<SongController>("SongController");
+
+    // The app shell.
+    registry.Register<InitController>("InitController", InitController::ReadTemplate);
+    registry.Register<LaunchServices>("LaunchServices");
+    registry.Register<UISupport>("UISupport");
+    registry.Register<FlatEffect>("FlatEffect", FlatEffect::ReadTemplate);
+    registry.Register<EarnGoldEffect>("EarnGoldEffect");
+    registry.Register<DontDestroy>("DontDestroy");
+    registry.Register<SetScreenRect>("SetScreenRect", SetScreenRect::ReadTemplate);
+    registry.Register<ResourceAtlas>("ResourceAtlas", ResourceAtlas::ReadTemplate);
+    registry.Register<FPSDisplay>("FPSDisplay");
+    RegisterPopup<NoticeMessage>(registry, "NoticeMessage");
+    RegisterPopup<SystemMessage>(registry, "SystemMessage");
+    RegisterPopup<PauseGame>(registry, "PauseGame");
+    RegisterPopup<QuitGame>(registry, "QuitGame");
+    RegisterPopup<ForceUpdate>(registry, "ForceUpdate");
+    RegisterPopup<RateUs>(registry, "RateUs");
+
+    // The screens of later work (their stand-ins).
+    registry.Register<HomeController>("HomeController");
+    registry.Register<ChooseLanguage>("ChooseLanguage");
+    registry.Register<Credit>("Credit");
+    RegisterWindow<LeaderboardUI>(registry, "LeaderboardUI");
+    registry.Register<ContinuePlay>("ContinuePlay");
+    registry.Register<NoteEventUI>("NoteEventUI");
+    registry.Register<NoteEventTry>("NoteEventTry");
+    registry.Register<UnlockEventSong>("UnlockEventSong");
+    registry.Register<AchievementUnlock>("AchievementUnlock");
+    registry.Register<AchievementNotice>("AchievementNotice");
+    RegisterWindow<AchievementUI>(registry, "AchievementUI");
+    RegisterWindow<ChallengeUI>(registry, "ChallengeUI");
+    RegisterWindow<EndGame>(registry, "EndGame");
+    RegisterWindow<PremiumShop>(registry, "PremiumShop");
+    RegisterWindow<DailyReward>(registry, "DailyReward");
+    RegisterWindow<MisteryBoxReward>(registry, "MisteryBoxReward");
+    registry.Register<ReceiveCurrency>("ReceiveCurrency");
+    registry.Register<ReceiveSpecial>("ReceiveSpecial");
+    registry.Register<RemoveADS>("RemoveADS");
+    registry.Register<GameController>("GameController");
 }

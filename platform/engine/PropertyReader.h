@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace hr {
@@ -26,6 +27,24 @@ public:
     glm::vec2 Vec2(std::string_view key, glm::vec2 fallback);
     glm::vec3 Vec3(std::string_view key, glm::vec3 fallback);
     glm::vec4 Vec4(std::string_view key, glm::vec4 fallback);
+    // [r, g, b] or [r, g, b, a] (alpha 1 when left out).
+    glm::vec4 Color(std::string_view key, glm::vec4 fallback);
+    // A text that must be one of the names of `choices` ({"Overlay", CanvasRenderMode::Overlay},
+    // ...); any other value gives the fallback and an error listing the names.
+    template <class E, size_t N>
+    E Choice(std::string_view key, const std::pair<const char *, E> (&choices)[N], E fallback) {
+        if (!Has(key))
+            return fallback;
+        const std::string text = String(key);
+        std::string names;
+        for (const auto &[name, value] : choices) {
+            if (text == name)
+                return value;
+            names += (names.empty() ? "" : ", ") + std::string(name);
+        }
+        FailChoice(key, names);
+        return fallback;
+    }
     // The raw value for shapes of a reader's own; null when missing.
     const nlohmann::json *Raw(std::string_view key) const;
     // Records a problem a reader found itself ("'fill' must be in [0, 1] (1.5)").
@@ -35,6 +54,7 @@ public:
 
 private:
     template <int N, class V> V Vector(std::string_view key, V fallback);
+    void FailChoice(std::string_view key, const std::string &names);
 
     const nlohmann::json &object_;
     std::vector<std::string> errors_;

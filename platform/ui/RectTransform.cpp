@@ -73,6 +73,11 @@ void RectTransform::Reanchor() const {
         s.appliedParent = parent;
         s.appliedParentRect = parentRect;
         s.appliedReference = reference;
+        if (s.pendingAnchored && (parent || self.OwnerScene())) {
+            const glm::vec2 local = reference + *s.pendingAnchored;
+            s.pendingAnchored.reset();
+            self.SetLocalPosition({local.x, local.y, self.LocalPosition().z});
+        }
     } else if (reference != s.appliedReference) {
         const glm::vec2 moved = reference - s.appliedReference;
         s.appliedReference = reference;
@@ -147,6 +152,10 @@ void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     Refresh();
     const glm::vec2 local = state_.appliedReference + position;
     node().SetLocalPosition({local.x, local.y, node().LocalPosition().z});
+    if (!node().Parent() && !node().OwnerScene())
+        state_.pendingAnchored = position;
+    else
+        state_.pendingAnchored.reset();
 }
 
 glm::vec2 RectTransform::OffsetMin() const { return AnchoredPosition() - state_.sizeDelta * state_.pivot; }

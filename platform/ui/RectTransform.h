@@ -23,6 +23,9 @@
 //   a node's own anchors or pivot keeps its anchored position too.
 // - Moving a node to another parent (Node::SetParent) keeps what Node keeps (the local or the
 //   world position); the anchored position is from then on measured in the new parent.
+// - A node that is detached (no parent, in no scene) keeps the anchored position set on it until
+//   it first meets its parent: a template's nodes are built before the parents they are laid out
+//   in, so their anchored positions are read before there is anything to measure them against.
 // - A node whose parent has no RectTransform is laid out in an empty rectangle at the parent's
 //   origin: all anchors meet there, so its size is sizeDelta. That is the root of a canvas.
 // - World values are the node's: under a root canvas they are screen pixels, origin at the
@@ -131,6 +134,8 @@ private:
         Ref<Node> appliedParent;
         Ref<RectTransform> appliedParentRect;
         bool bound = false;
+        // Set while detached: applied against the first parent (or scene) the node meets.
+        std::optional<glm::vec2> pendingAnchored;
     };
     mutable State state_;
 };
