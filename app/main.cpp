@@ -4,16 +4,20 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/render/Resources.h"
 #include "platform/services/Files.h"
 #include "platform/services/ServiceSet.h"
 #include "shell/GameBehaviours.h"
 
 #include <CLI/CLI.hpp>
-
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
+
+// The scene the application starts in; it brings everything up and opens the home scene.
+constexpr std::string_view kLaunchScene = "0.Init";
 
 struct Options {
     bool headless = false;
@@ -23,7 +27,7 @@ struct Options {
     uint64_t seed = 1;
 };
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options &options) {
     hr::SystemClock wallClock;
     hr::HeadlessOptions headless;
     headless.assetsFolder = hr::Files::DefaultAssetsFolder();
@@ -40,7 +44,9 @@ int RunHeadless(const Options& options) {
                              .attachLogFile = true});
     services.Install();
     services.AttachTo(runner.engine());
+    hr::Resources::Scope resources(headless.assetsFolder);
     RegisterGameBehaviours(runner.engine().Behaviours());
+    runner.engine().LoadScene(std::string(kLaunchScene));
 
     hr::Log::Info("hueroll: headless, data folder '{}', assets '{}'", options.dataDir, headless.assetsFolder);
     long frame = 0;
@@ -57,7 +63,7 @@ int RunHeadless(const Options& options) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     CLI::App cli{"hueroll: a colour-ball rhythm runner"};
     Options options;
     cli.add_flag("--headless", options.headless, "Run without a window, on the simulated clock");

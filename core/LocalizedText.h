@@ -1,7 +1,8 @@
 #pragma once
 // A label that shows the translation of its key and refreshes itself on every language change.
 // It keeps the text it shows and hands each new text to `show`, which the screen owning the UI
-// text label sets.
+// text label sets; without one, the text goes to the interface Text on the label's own node.
+// Template value: "key".
 
 #include "core/LocalizationManager.h"
 #include "platform/engine/Component.h"

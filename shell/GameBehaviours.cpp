@@ -75,7 +75,8 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     // Player data and services.
     registry.Register<RemoteCfg>("RemoteCfg");
     registry.Register<LocalizationManager>("LocalizationManager");
-    registry.Register<LocalizedText>("LocalizedText");
+    registry.Register<LocalizedText>(
+        "LocalizedText", [](LocalizedText &label, hr::PropertyReader &values) { label.key = values.String("key"); });
     registry.Register<AchievementData>("AchievementData");
     registry.Register<ShopData>("ShopData");
     registry.Register<PlayerData>("PlayerData");

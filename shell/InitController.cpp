@@ -180,6 +180,12 @@ void InitController::Start() {
 void InitController::StartRemoteConfigWait() {
     isCheckRemoteConfig = true;
     timerToSkip = 0;
+    // The wait is for this fetch; the table answers with its built-in values until it ends.
+    if (RemoteCfg::instance)
+        RemoteCfg::instance->LoadRemoteConfig();
+    else
+        hr::Log::Error("InitController: no remote configuration to fetch; the wait runs its full {} s",
+                       kRemoteConfigWaitSeconds);
 }
 
 void InitController::RequestContentList() {

@@ -59,7 +59,7 @@ void RegisterUiComponents(BehaviourRegistry &registry) {
     registry.Register<Image>("Image", [](Image &c, PropertyReader &p) {
         ReadGraphic(c, p);
         c.spriteName = p.String("sprite", c.spriteName);
-        c.type = p.Choice("type", kImageTypes, c.type);
+        c.type = p.Choice("imageType", kImageTypes, c.type);
         c.fillMethod = p.Choice("fillMethod", kFillMethods, c.fillMethod);
         c.fillOrigin = p.Int("fillOrigin", c.fillOrigin);
         c.fillAmount = p.Float("fillAmount", c.fillAmount);

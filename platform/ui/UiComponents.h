@@ -13,8 +13,8 @@
 //
 // Components (colours are [r, g, b] or [r, g, b, a]):
 //   Image        "color", "raycastTarget", "sprite": "<atlas path>/<sprite name>" (kept as the
-//                image's spriteName for the renderer to resolve), "type": "Simple" | "Sliced" |
-//                "Filled", "fillMethod": "Horizontal" | "Vertical" | "Radial360", "fillOrigin",
+//                image's spriteName for the renderer to resolve), "imageType": "Simple" |
+//                "Sliced" | "Filled", "fillMethod": "Horizontal" | "Vertical" | "Radial360", "fillOrigin",
 //                "fillAmount", "fillClockwise", "preserveAspect"
 //   Text         "text", "color", "raycastTarget", "fontSize", "bestFit", "minSize", "maxSize",
 //                "alignment": "UpperLeft" ... "LowerRight", "lineSpacing", "wrap"
