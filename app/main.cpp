@@ -10,6 +10,7 @@
 #include "shell/GameBehaviours.h"
 
 #include <CLI/CLI.hpp>
+
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ struct Options {
     uint64_t seed = 1;
 };
 
-int RunHeadless(const Options &options) {
+int RunHeadless(const Options& options) {
     hr::SystemClock wallClock;
     hr::HeadlessOptions headless;
     headless.assetsFolder = hr::Files::DefaultAssetsFolder();
@@ -63,7 +64,7 @@ int RunHeadless(const Options &options) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     CLI::App cli{"hueroll: a colour-ball rhythm runner"};
     Options options;
     cli.add_flag("--headless", options.headless, "Run without a window, on the simulated clock");
