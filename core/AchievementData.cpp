@@ -3,6 +3,7 @@
 #include "core/AnalyticHelper.h"
 #include "core/GSetting.h"
 #include "core/PlayerData.h"
+#include "core/StoredValue.h"
 #include "platform/services/Json.h"
 #include "platform/services/Numbers.h"
 #include "platform/services/Preferences.h"
@@ -171,8 +172,12 @@ void AchievementData::LoadFromPrefs() {
     hr::Preferences *prefs = hr::Services::Get().preferences;
     HR_CHECK_VOID(prefs, "AchievementData::LoadFromPrefs: no preferences store is installed");
     // A missing or wrong-typed preference keeps the counter's current value.
-    for (auto &[type, value] : allAchievement)
-        value = prefs->GetInt(PrefKey(type), value);
+    for (auto &[type, value] : allAchievement) {
+        std::string key = PrefKey(type);
+        if (StoredValue::HoldsOtherType<int>(*prefs, key))
+            hr::Log::Warning("AchievementData::LoadFromPrefs: {} is not an integer; the counter stays {}", key, value);
+        value = prefs->GetInt(key, value);
+    }
     hr::Log::Info("Load achievement data done!");
 }
 

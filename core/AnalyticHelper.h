@@ -29,6 +29,13 @@ public:
     static void MusicEventUnlockEventSong(std::string_view songName);
     // A button of the interface was pressed ("more_gold", "rate_us", ...).
     static void Button_Click(std::string_view buttonName);
+    // The run: a wrong-colour ball ends it (`obstacle` names what was touched), the tutorial.
+    static void Song_Fail(const Song &song, int comboMax, int mistery, float progress, int score, int star, int gold,
+                          std::string_view obstacle);
+    static void Tutorial();
+    static void Tutorial_Start();
+    static void Tutorial_Finish();
+    static void WrongTouchPlay();
 
 private:
     static void Record(std::string_view name, std::string_view subject);

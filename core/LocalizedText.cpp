@@ -1,20 +1,16 @@
 #include "core/LocalizedText.h"
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
-#include "platform/engine/Ref.h"
 #include "platform/ui/Text.h"
 
-LocalizedText::LocalizedText(std::string k, std::function<void(const std::string &)> show)
-    : key(std::move(k)), show_(std::move(show)) {}
-
 void LocalizedText::Awake() {
-    // A label from a template shows its text in the interface text on its own node.
-    if (!show_)
-        if (hr::Text *label = node().GetComponent<hr::Text>())
-            show_ = [target = hr::Ref<hr::Text>(label)](const std::string &shown) {
-                if (target)
-                    target->text = shown;
-            };
+    label_ = node().GetComponent<hr::Text>();
+    if (!label_)
+        hr::Log::Error("LocalizedText: '{}' has no text label; the translation of '{}' is kept unshown", node().Path(),
+                       key);
+    if (key.empty() && label_)
+        key = label_->text;
     if (!LocalizationManager::instance)
         return;
     handler_ = LocalizationManager::instance->SubscribeLanguageChange([this] { LanguageHasChanged(); });
@@ -28,6 +24,6 @@ void LocalizedText::ChangeKey(std::string newKey) {
 
 void LocalizedText::LanguageHasChanged() {
     text = LocalizationManager::GetString(key);
-    if (show_)
-        show_(text);
+    if (label_)
+        label_->text = text;
 }

@@ -1,14 +1,17 @@
 #pragma once
-// A label that shows the translation of its key and refreshes itself on every language change.
-// It keeps the text it shows and hands each new text to `show`, which the screen owning the UI
-// text label sets; without one, the text goes to the interface Text on the label's own node.
-// Template value: "key".
+// A text label that shows the translation of its key and refreshes itself on every language
+// change. It drives the hr::Text on its own node. A label made from a template takes its key from
+// the text the template gives the label ("READ_ERROR"), so a template names keys where the text
+// would stand.
 
 #include "core/LocalizationManager.h"
 #include "platform/engine/Component.h"
 
-#include <functional>
 #include <string>
+
+namespace hr {
+class Text;
+}
 
 class LocalizedText : public hr::Component {
 public:
@@ -16,17 +19,17 @@ public:
     std::string text; // what the label shows
 
     LocalizedText() = default;
-    // `show` receives every text the label takes (may be empty).
-    explicit LocalizedText(std::string key, std::function<void(const std::string &)> show = {});
+    explicit LocalizedText(std::string key) : key(std::move(key)) {}
 
-    // Subscribes to language changes (when a manager exists) and shows the key's translation.
+    // Takes the node's text label; when a manager exists, subscribes to language changes and
+    // shows the key's translation.
     void Awake() override;
     // Sets the key and shows its translation at once.
     void ChangeKey(std::string newKey);
     void LanguageHasChanged();
 
 private:
-    std::function<void(const std::string &)> show_;
+    hr::Text *label_ = nullptr;
     // Ends the subscription when the label is destroyed.
     LocalizationManager::Subscription handler_;
 };

@@ -9,6 +9,7 @@
 #include "core/LocalizationManager.h"
 #include "core/RemoteCfg.h"
 #include "core/ShopData.h"
+#include "core/StoredValue.h"
 #include "menus/HomeController.h"
 #include "platform/engine/Check.h"
 #include "platform/engine/Log.h"
@@ -188,19 +189,18 @@ bool PlayerData::NormalLoad() {
         return false;
     }
     // A damaged marker is only a damaged marker: the profile behind it is loaded as it stands.
-    static constexpr std::string_view kNoText = "\x01";
-    std::string marker = prefs.GetString(INIT, kNoText);
-    if (!hr::ParseInt(marker))
+    std::string marker = prefs.GetString(INIT, "");
+    if (!prefs.HasKey(INIT) || StoredValue::HoldsOtherType<std::string>(prefs, INIT) || !hr::ParseInt(marker))
         hr::Log::Error("PlayerData::NormalLoad: profile marker '{}' does not hold an integer ({}); the stored "
                        "profile is loaded as it stands",
                        INIT,
-                       !prefs.HasKey(INIT) ? "missing"
-                       : marker == kNoText ? "not a text"
-                                           : marker);
+                       !prefs.HasKey(INIT)                                     ? "missing"
+                       : StoredValue::HoldsOtherType<std::string>(prefs, INIT) ? "not a text"
+                                                                               : marker);
 
-    Gold = prefs.GetInt(CS::PlayerGold, 0);
-    Diamond = prefs.GetInt(CS::PlayerDiamond, 0);
-    Live = prefs.GetInt(CS::PlayerLive, 0);
+    Gold = ReadInt(CS::PlayerGold, 0);
+    Diamond = ReadInt(CS::PlayerDiamond, 0);
+    Live = ReadInt(CS::PlayerLive, 0);
     if (Live < 0)
         SetIntValue(CS::PlayerLive, 0);
     if (Diamond < 0)
@@ -209,13 +209,13 @@ bool PlayerData::NormalLoad() {
         SetIntValue(CS::PlayerGold, 0);
 
     LastTimeAddLive = ReadTime(CS::PlayerLastTimeAddLive);
-    DailyGiftReceived = prefs.GetInt(CS::DailyGiftReceived, 0);
-    DailyGiftUnlocked = prefs.GetInt(CS::DailyGiftUnlocked, 0);
+    DailyGiftReceived = ReadInt(CS::DailyGiftReceived, 0);
+    DailyGiftUnlocked = ReadInt(CS::DailyGiftUnlocked, 0);
     CheckDailyGiftTime = ReadTime(CS::CheckDailyGiftTime);
     CheckDailyGift();
 
     LoadChallenged();
-    std::string levels = prefs.GetString(CS::UnlockedLevel, "");
+    std::string levels = ReadText(CS::UnlockedLevel, "");
     hr::Log::Info("UnlockedLevel = {}", levels);
     UnlockedLevel = ListText::Read<std::string>(CS::UnlockedLevel, levels, [](std::span<const std::string_view> f) {
         return f.size() == 1 ? std::optional<std::string>(std::string(f[0])) : std::nullopt;
@@ -318,7 +318,7 @@ void PlayerData::FirstLoad() {
     prefs.SetInt(CS::PlayerDataVersion, PlayerDataVersion);
 }
 
-int PlayerData::GetVersion() const { return Store().GetInt(CS::PlayerDataVersion, 0); }
+int PlayerData::GetVersion() const { return ReadInt(CS::PlayerDataVersion, 0); }
 
 // ---------------------------------------------------------------------------------------------
 // Balances and switches
@@ -371,8 +371,24 @@ void PlayerData::SetStringValue(std::string_view key, std::string_view value) {
     Store().SetString(key, value);
 }
 
+void PlayerData::LogOtherType(std::string_view key, std::string_view wanted) const {
+    hr::Log::Warning("PlayerData: stored {} is not {}; its default is used", key, wanted);
+}
+
+int PlayerData::ReadInt(std::string_view key, int fallback) const {
+    if (StoredValue::HoldsOtherType<int>(Store(), key))
+        LogOtherType(key, "an integer");
+    return Store().GetInt(key, fallback);
+}
+
+std::string PlayerData::ReadText(std::string_view key, std::string_view fallback) const {
+    if (StoredValue::HoldsOtherType<std::string>(Store(), key))
+        LogOtherType(key, "a text");
+    return Store().GetString(key, fallback);
+}
+
 double PlayerData::ReadTime(std::string_view key) const {
-    std::string text = Store().GetString(key, "0");
+    std::string text = ReadText(key, "0");
     auto time = hr::ParseDouble(text);
     if (!time || !std::isfinite(*time)) {
         hr::Log::Warning("PlayerData: stored time {} = '{}' is not a number; read as 0", key, text);
@@ -383,9 +399,7 @@ double PlayerData::ReadTime(std::string_view key) const {
 
 void PlayerData::WriteTime(std::string_view key, double value) { Store().SetString(key, hr::FormatDecimal(value)); }
 
-bool PlayerData::ReadFlag(std::string_view key, bool fallback) const {
-    return Store().GetInt(key, fallback ? 1 : 0) != 0;
-}
+bool PlayerData::ReadFlag(std::string_view key, bool fallback) const { return ReadInt(key, fallback ? 1 : 0) != 0; }
 
 void PlayerData::WriteFlag(std::string_view key, bool value) { Store().SetInt(key, value ? 1 : 0); }
 
@@ -463,7 +477,7 @@ bool PlayerData::GetABTest() const { return ReadFlag(CS::ABTest, false); }
 bool PlayerData::GetVIP() const { return ReadFlag(CS::VIP, false); }
 
 ::Language PlayerData::GetLanguage() const {
-    int stored = Store().GetInt(CS::Language, 0);
+    int stored = ReadInt(CS::Language, 0);
     if (stored < 0 || stored >= static_cast<int>(kLanguageNames.size())) {
         hr::Log::Warning("PlayerData::GetLanguage: stored language {} names no language; English is used", stored);
         return ::Language::English;
@@ -471,10 +485,10 @@ bool PlayerData::GetVIP() const { return ReadFlag(CS::VIP, false); }
     return static_cast<::Language>(stored);
 }
 
-std::string PlayerData::GetLastSongId() const { return Store().GetString(CS::LastSongId, ""); }
-std::string PlayerData::GetCurrentFolderPath() const { return Store().GetString(CS::CurrentFolderPath, DataFolder()); }
-int PlayerData::GetCurrBall() const { return Store().GetInt(CS::CurrBall, 1); }
-int PlayerData::GetCurrRoad() const { return Store().GetInt(CS::CurrRoad, 1); }
+std::string PlayerData::GetLastSongId() const { return ReadText(CS::LastSongId, ""); }
+std::string PlayerData::GetCurrentFolderPath() const { return ReadText(CS::CurrentFolderPath, DataFolder()); }
+int PlayerData::GetCurrBall() const { return ReadInt(CS::CurrBall, 1); }
+int PlayerData::GetCurrRoad() const { return ReadInt(CS::CurrRoad, 1); }
 
 void PlayerData::LoadSoundConfig() {
     if (SuperpoweredSDK::Instance)
@@ -487,7 +501,7 @@ void PlayerData::LoadSoundConfig() {
 // Unlocks and scores
 
 std::vector<int> PlayerData::ReadIdList(std::string_view key, std::string_view logName) const {
-    std::string text = Store().GetString(key, "");
+    std::string text = ReadText(key, "");
     hr::Log::Info("{} = {}", logName, text);
     return ListText::Read<int>(key, text, ParseId);
 }
@@ -592,7 +606,7 @@ float PlayerData::GetSongPercent(std::string_view level) const {
 std::vector<SongScore> PlayerData::GetSongScore() const { return GetSongScoreByStringName(CS::SongScore); }
 
 std::vector<SongScore> PlayerData::GetSongScoreByStringName(std::string_view key) const {
-    return ListText::Read<SongScore>(key, Store().GetString(key, ""), ParseScore);
+    return ListText::Read<SongScore>(key, ReadText(key, ""), ParseScore);
 }
 
 void PlayerData::SetBallTexture(int value) {

@@ -209,6 +209,10 @@ public:
 
 private:
     [[nodiscard]] hr::Preferences &Store() const;
+    // Typed reads of the store that log a value stored with another type (and give `fallback`).
+    [[nodiscard]] int ReadInt(std::string_view key, int fallback) const;
+    [[nodiscard]] std::string ReadText(std::string_view key, std::string_view fallback) const;
+    void LogOtherType(std::string_view key, std::string_view wanted) const;
     // Reads a profile time text; a missing key gives 0, a text that is no number gives 0 (logged).
     [[nodiscard]] double ReadTime(std::string_view key) const;
     void WriteTime(std::string_view key, double value);

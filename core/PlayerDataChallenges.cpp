@@ -43,9 +43,8 @@ void PlayerData::LoadChallenge() {
     if (GSetting::isEventNote && AchievementData::Instance &&
         AchievementData::GetInt(AchievementType::NOTE_EVENT_EARN) < 3)
         return; // the challenge waits for the music event
-    hr::Preferences &prefs = Store();
-    ChallengeRound = prefs.GetInt(CS::ChallegeRound, 0);
-    CurrChallenge = prefs.GetString(CS::CurrChallenge, "");
+    ChallengeRound = ReadInt(CS::ChallegeRound, 0);
+    CurrChallenge = ReadText(CS::CurrChallenge, "");
     hr::Log::Info("CurrChallenge: {}", CurrChallenge);
 }
 
@@ -57,7 +56,7 @@ Challenge *PlayerData::GetCurrChallenge() {
 }
 
 void PlayerData::LoadChallenged() {
-    ListChallenged = ListText::Read<Challenge>(CS::Chanllenged, Store().GetString(CS::Chanllenged, ""), ParseChallenge);
+    ListChallenged = ListText::Read<Challenge>(CS::Chanllenged, ReadText(CS::Chanllenged, ""), ParseChallenge);
 }
 
 void PlayerData::SaveChallenged() {
@@ -93,7 +92,7 @@ Song PlayerData::GetEventSong(std::string_view path) const {
 }
 
 void PlayerData::LoadUnlockEventSong() {
-    std::string text = Store().GetString(CS::UnlockedEventSong, "");
+    std::string text = ReadText(CS::UnlockedEventSong, "");
     hr::Log::Info("UnlockedEventSong = {}", text);
     UnlockedEventSong = ListText::Read<Song>(CS::UnlockedEventSong, text, [this](std::span<const std::string_view> f) {
         std::optional<Song> song;

@@ -5,13 +5,13 @@
 #include "core/GSetting.h"
 #include "core/ListText.h"
 #include "core/PlayerData.h"
+#include "core/StoredValue.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Numbers.h"
 #include "platform/services/Preferences.h"
 #include "songs/catalogue/SongItemData.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -64,8 +64,7 @@ void PlayerData::UpdateVersion(int version) {
         // Version 1 kept its score list in the text of "Language". A "Language" that holds an
         // integer is the player's language: the scores are then those of "SongScore", and the
         // language stays.
-        static constexpr std::string_view kNoText = "\x01";
-        bool oldScores = prefs.HasKey(CS::Language) && prefs.GetString(CS::Language, kNoText) != kNoText;
+        bool oldScores = prefs.HasKey(CS::Language) && !StoredValue::HoldsOtherType<std::string>(prefs, CS::Language);
         ListSongScore = ScoresByPath(oldScores ? GetSongScoreByStringName(CS::Language) : ListSongScore);
         WriteSongScores();
         if (oldScores)
@@ -74,10 +73,9 @@ void PlayerData::UpdateVersion(int version) {
     }
     case 2: {
         // "LastSongId" held a level number (an integer, or its text).
-        constexpr int kNone = INT_MIN;
         std::optional<int> level;
-        if (int stored = prefs.GetInt(CS::LastSongId, kNone); stored != kNone)
-            level = stored;
+        if (prefs.HasKey(CS::LastSongId) && !StoredValue::HoldsOtherType<int>(prefs, CS::LastSongId))
+            level = prefs.GetInt(CS::LastSongId, 0);
         else if (!prefs.HasKey(CS::LastSongId))
             level = 0;
         else if (auto parsed = hr::ParseInt(prefs.GetString(CS::LastSongId, "")))

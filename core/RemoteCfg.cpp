@@ -2,6 +2,7 @@
 
 #include "core/AppService.h"
 #include "core/Configuration.h"
+#include "core/StoredValue.h"
 #include "core/TextResource.h"
 #include "platform/engine/Check.h"
 #include "platform/engine/Log.h"
@@ -279,6 +280,9 @@ void RemoteCfg::LoadFromPrefs() {
         std::visit(
             [&](auto &v) {
                 using T = std::decay_t<decltype(v)>;
+                if (StoredValue::HoldsOtherType<T>(*prefs, name))
+                    hr::Log::Warning("RemoteCfg::LoadFromPrefs: override {} is not {}; ignored", name,
+                                     TypeName(static_cast<RemoteValueType>(it->second.index())));
                 if constexpr (std::is_same_v<T, int>)
                     v = prefs->GetInt(name, v);
                 else if constexpr (std::is_same_v<T, float>)

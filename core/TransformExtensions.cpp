@@ -4,6 +4,20 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+namespace {
+
+using Getter = glm::vec3 (hr::Node::*)() const;
+using Setter = void (hr::Node::*)(glm::vec3);
+
+// Reads a vector, replaces one coordinate and writes it back through the same frame.
+void ReplaceAxis(hr::Node &node, Getter get, Setter set, int axis, float value) {
+    glm::vec3 v = (node.*get)();
+    v[axis] = value;
+    (node.*set)(v);
+}
+
+} // namespace
+
 glm::vec3 TransformExtensions::GetPosition(const hr::Node &node) { return node.Position(); }
 float TransformExtensions::GetPosX(const hr::Node &node) { return node.Position().x; }
 float TransformExtensions::GetPosY(const hr::Node &node) { return node.Position().y; }
@@ -19,29 +33,21 @@ void TransformExtensions::SetPosition(hr::Node &node, glm::vec3 position, Space 
 void TransformExtensions::SetPosition(hr::Node &node, float x, float y, float z) { node.SetPosition({x, y, z}); }
 
 void TransformExtensions::SetX(hr::Node &node, float x) {
-    glm::vec3 p = node.Position();
-    p.x = x;
-    node.SetPosition(p);
+    ReplaceAxis(node, &hr::Node::Position, &hr::Node::SetPosition, 0, x);
 }
 
 void TransformExtensions::SetY(hr::Node &node, float y) {
-    glm::vec3 p = node.Position();
-    p.y = y;
-    node.SetPosition(p);
+    ReplaceAxis(node, &hr::Node::Position, &hr::Node::SetPosition, 1, y);
 }
 
 void TransformExtensions::SetLocalPosition(hr::Node &node, glm::vec3 position) { node.SetLocalPosition(position); }
 
 void TransformExtensions::SetLocalY(hr::Node &node, float y) {
-    glm::vec3 p = node.LocalPosition();
-    p.y = y;
-    node.SetLocalPosition(p);
+    ReplaceAxis(node, &hr::Node::LocalPosition, &hr::Node::SetLocalPosition, 1, y);
 }
 
 void TransformExtensions::SetLocalZ(hr::Node &node, float z) {
-    glm::vec3 p = node.LocalPosition();
-    p.z = z;
-    node.SetLocalPosition(p);
+    ReplaceAxis(node, &hr::Node::LocalPosition, &hr::Node::SetLocalPosition, 2, z);
 }
 
 glm::vec3 TransformExtensions::GetScale(const hr::Node &node) { return node.LocalScale(); }
@@ -52,15 +58,11 @@ void TransformExtensions::SetScale(hr::Node &node, glm::vec3 scale) { node.SetLo
 void TransformExtensions::SetScale(hr::Node &node, float x, float y) { node.SetLocalScale({x, y, 1.0f}); }
 
 void TransformExtensions::SetScaleX(hr::Node &node, float x) {
-    glm::vec3 s = node.LocalScale();
-    s.x = x;
-    node.SetLocalScale(s);
+    ReplaceAxis(node, &hr::Node::LocalScale, &hr::Node::SetLocalScale, 0, x);
 }
 
 void TransformExtensions::SetScaleY(hr::Node &node, float y) {
-    glm::vec3 s = node.LocalScale();
-    s.y = y;
-    node.SetLocalScale(s);
+    ReplaceAxis(node, &hr::Node::LocalScale, &hr::Node::SetLocalScale, 1, y);
 }
 
 glm::vec3 TransformExtensions::GetRotation(const hr::Node &node) { return node.EulerAngles(); }

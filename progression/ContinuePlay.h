@@ -1,6 +1,8 @@
 #pragma once
 // The revive offer, the popup "ContinuePlay"; its instance exists while the offer does.
-// Until it is built, it keeps the class-wide instance and records the calls made to it.
+// Until it is built, it keeps the class-wide instance, records its Init, and declines on its
+// first frame: the results open as when the player lets the offer run out. A revive paid by an
+// advert (OnAdsDone) before then revives the run instead.
 
 #include "platform/engine/Component.h"
 
@@ -26,4 +28,10 @@ public:
     }
     void Init() { ++initCalls; }
     void ShowWindow(float sec) { showWindowDelays.push_back(sec); }
+    // The revive advert finished: the run is revived and the offer closes.
+    void OnAdsDone();
+    void Update(float dt) override;
+
+private:
+    bool closed_ = false;
 };

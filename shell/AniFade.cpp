@@ -18,7 +18,7 @@ bool ShownWithRoot(const hr::Node &node, const hr::Node &root) {
 
 } // namespace
 
-AniFade &AniFade::Init() {
+AniFade *AniFade::Init() {
     sprList.clear();
     lbList.clear();
     const hr::Node &root = node();
@@ -30,7 +30,7 @@ AniFade &AniFade::Init() {
             lbList.emplace_back(text);
     listImage = sprList;
     listText = lbList;
-    return *this;
+    return this;
 }
 
 void AniFade::SetAlpha(float alpha) {

@@ -41,7 +41,7 @@ public:
     std::vector<hr::Ref<hr::Text>> listText;
 
     // Collects the elements (see the top of this file); returns the fader.
-    AniFade &Init();
+    AniFade *Init();
     // Every listed image, then every listed text, gets this alpha with its own colour.
     void SetAlpha(float alpha);
     // Only while the fader's object is active in itself: sets `start` at once and fades to `end`

@@ -20,6 +20,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "shell/FlatEffectType.h"
 #include "shop/Currency.h"
 
 #include <cstdint>
@@ -31,17 +32,6 @@
 namespace hr {
 class PropertyReader;
 }
-
-// The kind of an in-run flight; the last three are not flown. Never renumber.
-enum class FlatEffectType : int32_t {
-    INGAME_GOLD = 0,
-    INGAME_MISTERY = 1,
-    INGAME_NOTE = 2,
-    RECEIVE_LIVE = 3,
-    RECEIVE_GOLD = 4,
-    RECEIVE_DIAMOND = 5,
-};
-static_assert(static_cast<int>(FlatEffectType::RECEIVE_DIAMOND) == 5, "stored value changed");
 
 class FlatEffect : public hr::Component {
 public:

@@ -12,7 +12,6 @@
 #include "menus/HomeController.h"
 #include "menus/LeaderboardUI.h"
 #include "platform/engine/BehaviourRegistry.h"
-#include "platform/ui/UiComponents.h"
 #include "progression/AchievementNotice.h"
 #include "progression/AchievementUI.h"
 #include "progression/AchievementUnlock.h"
@@ -22,7 +21,23 @@
 #include "progression/NoteEventTry.h"
 #include "progression/NoteEventUI.h"
 #include "progression/UnlockEventSong.h"
+#include "run/GameCam.h"
 #include "run/GameController.h"
+#include "run/GameSupport.h"
+#include "run/ball/BallBasic.h"
+#include "run/ball/BallController.h"
+#include "run/ball/BallExplore.h"
+#include "run/ball/Collector.h"
+#include "run/ball/ColorBallTrap.h"
+#include "run/ball/ColorGate.h"
+#include "run/ball/GoldItem.h"
+#include "run/ball/MisteryBox.h"
+#include "run/ball/MoveBall.h"
+#include "run/ball/RotateObject.h"
+#include "run/ball/StaticBall.h"
+#include "run/ball/WhiteGate.h"
+#include "run/road/InfiniteRun.h"
+#include "run/road/RunnerController.h"
 #include "shell/DontDestroy.h"
 #include "shell/EarnGoldEffect.h"
 #include "shell/FPSDisplay.h"
@@ -45,6 +60,7 @@
 #include "shop/ReceiveSpecial.h"
 #include "shop/RemoveADS.h"
 #include "songs/SongController.h"
+#include "songs/audio/AudioPlayer.h"
 #include "songs/audio/SoundManager.h"
 #include "songs/audio/SuperpoweredSDK.h"
 #include "songs/catalogue/FileDownloader.h"
@@ -69,9 +85,6 @@ template <class T> void RegisterWindow(hr::BehaviourRegistry &registry, std::str
 } // namespace
 
 void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
-    // The interface components every screen's template uses.
-    hr::RegisterUiComponents(registry);
-
     // Player data and services.
     registry.Register<RemoteCfg>("RemoteCfg");
     registry.Register<LocalizationManager>("LocalizationManager");
@@ -85,6 +98,7 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     // Songs and audio.
     registry.Register<SuperpoweredSDK>("SuperpoweredSDK");
     registry.Register<SoundManager>("SoundManager");
+    registry.Register<AudioPlayer>("AudioPlayer");
     registry.Register<SongItemData>("SongItemData");
     registry.Register<FileDownloader>("FileDownloader");
     registry.Register<SongController>("SongController");
@@ -126,5 +140,23 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<ReceiveCurrency>("ReceiveCurrency");
     registry.Register<ReceiveSpecial>("ReceiveSpecial");
     registry.Register<RemoveADS>("RemoveADS");
+
+    // The run.
     registry.Register<GameController>("GameController");
+    registry.Register<GameCam>("GameCam");
+    registry.Register<GameSupport>("GameSupport");
+    registry.Register<InfiniteRun>("InfiniteRun");
+    registry.Register<RunnerController>("RunnerController");
+    registry.Register<BallController>("BallController");
+    registry.Register<BallBasic>("BallBasic");
+    registry.Register<RotateObject>("RotateObject");
+    registry.Register<ColorGate>("ColorGate");
+    registry.Register<WhiteGate>("WhiteGate");
+    registry.Register<ColorBallTrap>("ColorBallTrap");
+    registry.Register<StaticBall>("StaticBall");
+    registry.Register<MoveBall>("MoveBall");
+    registry.Register<GoldItem>("GoldItem");
+    registry.Register<MisteryBox>("MisteryBox");
+    registry.Register<BallExplore>("BallExplore");
+    registry.Register<Collector>("Collector");
 }

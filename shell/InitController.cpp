@@ -11,6 +11,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/PropertyReader.h"
+#include "platform/render/Resources.h"
+#include "platform/render/Sprite.h"
 #include "platform/services/Files.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Image.h"
@@ -76,7 +78,8 @@ void InitController::ReadTemplate(InitController &c, hr::PropertyReader &p) {
     c.isActiveLOD = p.Bool("isActiveLOD", c.isActiveLOD);
     c.isActiveBunnyEar = p.Bool("isActiveBunnyEar", c.isActiveBunnyEar);
     c.isActiveCgRecord = p.Bool("isActiveCgRecord", c.isActiveCgRecord);
-    c.loadingSpr = p.String("loadingSpr", c.loadingSpr);
+    if (p.Has("loadingSpr") && hr::Resources::Current())
+        c.loadingSpr = hr::Resources::Load<hr::Sprite>(p.String("loadingSpr"));
 }
 
 void InitController::CopyBuildSwitches() const {
@@ -136,8 +139,8 @@ void InitController::Awake() {
 
     sprLoadingBg = Bind<hr::Image>("LoadingBg");
     sprLoading = Bind<hr::Image>("Logo");
-    if (sprLoadingBg && !loadingSpr.empty())
-        sprLoadingBg->spriteName = loadingSpr;
+    if (sprLoadingBg && loadingSpr)
+        sprLoadingBg->sprite = loadingSpr;
     ShowImage(sprLoading, false);
 
     MakeSongFolder();

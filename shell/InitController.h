@@ -14,16 +14,17 @@
 // limit on the number of requests; 60 s without a list shows the time-out notice once.
 //
 // Template values: the build switches under their own names ("isRelease", ..., "maxThemeId"),
-// and "loadingSpr" (the splash picture's sprite name). Children: "LoadingBg" (the splash
+// and "loadingSpr" (the splash picture: a texture path, loaded as a sprite). Children: "LoadingBg" (the splash
 // background image) and "Logo" (the logo image).
 
 #include "platform/engine/Component.h"
 
-#include <string>
+#include <memory>
 
 namespace hr {
 class Image;
 class PropertyReader;
+class Sprite;
 } // namespace hr
 
 struct PelInfoWithContentResult;
@@ -62,7 +63,7 @@ public:
     bool loadedShopData = false;
     bool loadedAchievementData = false;
 
-    std::string loadingSpr;
+    std::shared_ptr<hr::Sprite> loadingSpr;
     hr::Image *sprLoadingBg = nullptr;
     hr::Image *sprLoading = nullptr;
     bool isCheckRemoteConfig = false;

@@ -9,17 +9,10 @@
 #include "shell/Tween.h"
 #include "songs/audio/SoundManager.h"
 
-#include <utility>
-
-namespace {
-
-constexpr std::pair<const char *, PopUpAnimate> kAnimations[] = {
-    {"SLIDEDOWN", PopUpAnimate::SLIDEDOWN}, {"FADEIN", PopUpAnimate::FADEIN}, {"NONE", PopUpAnimate::NONE}};
-
-} // namespace
-
 void PopupUI::ReadTemplate(PopupUI &popup, hr::PropertyReader &values) {
-    popup.animate = values.Choice("animate", kAnimations, popup.animate);
+    popup.animate = values.Choice<PopUpAnimate>(
+        "animate", popup.animate,
+        {{"SLIDEDOWN", PopUpAnimate::SLIDEDOWN}, {"FADEIN", PopUpAnimate::FADEIN}, {"NONE", PopUpAnimate::NONE}});
     popup.hasBtnClose = values.Bool("hasBtnClose", popup.hasBtnClose);
     popup.destroyOnClose = values.Bool("destroyOnClose", popup.destroyOnClose);
     popup.moveTime = values.Float("moveTime", popup.moveTime);
@@ -36,7 +29,7 @@ void PopupUI::SettingWindow() {
             btnClose->onClick.AddListener(this, [this] { Close(); });
     }
     if (animate == PopUpAnimate::FADEIN && !aniFade)
-        aniFade = &window->AddComponent<AniFade>()->Init();
+        aniFade = window->AddComponent<AniFade>()->Init();
 }
 
 void PopupUI::ShowPopup() {

@@ -1,21 +1,49 @@
 #pragma once
-// The run's asset registry. Only the selected ball's looks exist yet: the resource paths of its
-// four textures and two sets of flat sprites, entry i for the colour at position i of
-// GSetting::ListColor. Loading the resources comes with the app shell.
+// The run's asset registry: the templates of a ball and its shadow, the road materials, and the
+// selected ball's looks: the resource paths of its four textures and two sets of flat sprites,
+// entry i for the colour at position i of GSetting::ListColor.
+//
+// The looks are loaded by path through the resource cache, whose handles are shared and
+// identity-comparable: two balls show the same colour exactly when they hold the same texture
+// (or sprite) object, which is how the run tells colours apart.
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace hr {
+class Sprite;
+class Texture;
+} // namespace hr
 
 class PrefabSupport {
 public:
     static PrefabSupport *Instance;
 
+    // Templates: a ball (a root with BallBasic and a box collider; child 0 the 3D ball,
+    // "BallSprite" the flat look, "UVFake" the camera-facing overlay) and its ground shadow.
+    std::string ballPrefab = "Prefabs/Ball/Ball";
+    std::string shadowPrefab = "Prefabs/Ball/Shadow";
+    // Road materials, road id k at entry k - 1.
+    std::vector<std::string> roadMaterials;
+    std::string blackTexture = "Textures/SkyBox/black";
+
     std::vector<std::string> ballTextures;
-    std::vector<std::string> sprBallF;
-    std::vector<std::string> sprBallL;
+    std::vector<std::string> sprBallF; // static and trap balls
+    std::vector<std::string> sprBallL; // moving balls
 
     PrefabSupport();
     ~PrefabSupport();
     PrefabSupport(const PrefabSupport &) = delete;
     PrefabSupport &operator=(const PrefabSupport &) = delete;
+
+    // The loaded looks of colour index `index`; null for an index out of range or a resource
+    // that does not load (logged once by the cache).
+    [[nodiscard]] std::shared_ptr<hr::Texture> GetBallTexture(int index) const;
+    [[nodiscard]] std::shared_ptr<hr::Sprite> GetSpriteF(int index) const;
+    [[nodiscard]] std::shared_ptr<hr::Sprite> GetSpriteL(int index) const;
+    // The colour index whose texture (or sprite of either list) is `texture`; -1 when none is,
+    // and for null.
+    [[nodiscard]] int IndexOfTexture(const hr::Texture *texture) const;
+    [[nodiscard]] int IndexOfSprite(const hr::Sprite *sprite) const;
 };

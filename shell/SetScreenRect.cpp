@@ -4,17 +4,10 @@
 #include "platform/engine/PropertyReader.h"
 #include "platform/ui/RectTransform.h"
 
-#include <utility>
-
-namespace {
-
-constexpr std::pair<const char *, RectType> kTypes[] = {
-    {"FILL", RectType::FILL}, {"FIT", RectType::FIT}, {"FILL_X", RectType::FILL_X}, {"FILL_Y", RectType::FILL_Y}};
-
-} // namespace
-
 void SetScreenRect::ReadTemplate(SetScreenRect &component, hr::PropertyReader &values) {
-    component.rectType = values.Choice("rectType", kTypes, component.rectType);
+    component.rectType = values.Choice<RectType>(
+        "rectType", component.rectType,
+        {{"FILL", RectType::FILL}, {"FIT", RectType::FIT}, {"FILL_X", RectType::FILL_X}, {"FILL_Y", RectType::FILL_Y}});
 }
 
 void SetScreenRect::Awake() { rect = &hr::RectTransform::Of(node()); }

@@ -18,11 +18,6 @@
 
 namespace {
 
-constexpr std::pair<const char *, WAnimation> kAnimations[] = {
-    {"MOVE", WAnimation::MOVE}, {"FADE_MOVE", WAnimation::FADE_MOVE}, {"FADE", WAnimation::FADE}};
-constexpr std::pair<const char *, WStartPos> kSides[] = {
-    {"TOP", WStartPos::TOP}, {"BOTTOM", WStartPos::BOTTOM}, {"LEFT", WStartPos::LEFT}, {"RIGHT", WStartPos::RIGHT}};
-
 glm::vec3 SidePosition(WStartPos side) {
     switch (side) {
     case WStartPos::TOP:
@@ -46,8 +41,14 @@ hr::Routine Slide(hr::Node *window, glm::vec3 to, float timer, Tween::Finish atE
 } // namespace
 
 void SettingUI::ReadTemplate(SettingUI &window, hr::PropertyReader &values) {
-    window.windowAnimation = values.Choice("windowAnimation", kAnimations, window.windowAnimation);
-    window.windowStartPos = values.Choice("windowStartPos", kSides, window.windowStartPos);
+    window.windowAnimation = values.Choice<WAnimation>(
+        "windowAnimation", window.windowAnimation,
+        {{"MOVE", WAnimation::MOVE}, {"FADE_MOVE", WAnimation::FADE_MOVE}, {"FADE", WAnimation::FADE}});
+    window.windowStartPos = values.Choice<WStartPos>("windowStartPos", window.windowStartPos,
+                                                     {{"TOP", WStartPos::TOP},
+                                                      {"BOTTOM", WStartPos::BOTTOM},
+                                                      {"LEFT", WStartPos::LEFT},
+                                                      {"RIGHT", WStartPos::RIGHT}});
     window.hasBtnClose = values.Bool("hasBtnClose", window.hasBtnClose);
     window.needSetBunnyEar = values.Bool("needSetBunnyEar", window.needSetBunnyEar);
     window.startPos = values.Vec3("startPos", window.startPos);
@@ -65,7 +66,7 @@ void SettingUI::SettingWindow() {
         window->SetLocalPosition(startPos);
     }
     if (windowAnimation == WAnimation::FADE && !aniFade)
-        aniFade = &window->AddComponent<AniFade>()->Init();
+        aniFade = window->AddComponent<AniFade>()->Init();
     // Wired once: the initialiser runs at every opening, and a click must close once.
     if (hasBtnClose && !btnClose) {
         btnClose = Bind<hr::Button>("Window/0.BtnClose");

@@ -518,33 +518,47 @@ void UISupport::PauseRun() {
 // Popups
 
 void UISupport::ShowPopup(std::string_view name, float delay) {
-    if (Instance && Instance->state_.built)
-        Instance->StartRoutine(Instance->_ShowPopup(std::string(name), delay));
+    UISupport *ui = Instance;
+    if (!ui)
+        return;
+    if (ui->state_.built) {
+        ui->StartRoutine(ui->_ShowPopup(std::string(name), delay));
+        return;
+    }
+    // A helper made in code has no popup layer and runs no routine: the popup is made at once,
+    // at the scene's roots.
+    ui->OpenPopup(name);
 }
 
 hr::Routine UISupport::_ShowPopup(std::string name, float delay) {
     co_await hr::Seconds{delay};
+    OpenPopup(name);
+}
+
+void UISupport::OpenPopup(std::string_view name) {
     const PopupEntry *entry = FindPopup(name);
     if (!entry) {
         hr::Log::Warning("UISupport::ShowPopup: '{}' is not a popup opened by name; nothing shown", name);
-        co_return;
+        return;
     }
     // A popup whose condition fails is not made at all: an invisible copy per request would
     // pile up under the popup layer.
     if (!entry->condition()) {
         hr::Log::Info("UISupport::ShowPopup: '{}' does not open now", name);
-        co_return;
+        return;
     }
     hr::Node *popup = CreatePopup(name, false);
-    if (!popup)
-        co_return;
-    if (entry->init)
+    if (popup && entry->init)
         entry->init(*popup);
 }
 
 hr::Node *UISupport::CreatePopup(std::string_view name, bool atOnce) {
-    HR_CHECK(popupParent, nullptr, "UISupport: no popup layer; '{}' is not shown", name);
-    hr::Node *popup = hr::Engine::Get().Instantiate(std::string(kPopupFolder) + std::string(name), popupParent);
+    hr::Engine *engine = hr::Engine::TryGet();
+    if (!engine)
+        return nullptr;
+    if (!popupParent && state_.built)
+        hr::Log::Error("UISupport: no popup layer; '{}' is made at the scene's roots", name);
+    hr::Node *popup = engine->Instantiate(std::string(kPopupFolder) + std::string(name), popupParent);
     if (!popup)
         return nullptr;
     popup->SetLocalScale(glm::vec3(atOnce ? 1.0f : 0.0f));
@@ -809,16 +823,28 @@ void UISupport::Shake(hr::Node *transform, float duration) {
 
 glm::vec4 UISupport::GetRGBColor(float r, float g, float b, float a) { return GSetting::GetRGBColor(r, g, b, a); }
 
-bool UISupport::RandomByPercent(int percent) {
+namespace {
+
+// The program's random source: the service's, else the engine's; null without either.
+hr::Random *RandomSource() {
+    if (hr::Random *random = hr::Services::Get().random)
+        return random;
     hr::Engine *engine = hr::Engine::TryGet();
-    HR_CHECK(engine, false, "UISupport::RandomByPercent: no engine to draw from");
-    return engine->GetRandom().Range(0, 100) < percent;
+    return engine ? &engine->GetRandom() : nullptr;
+}
+
+} // namespace
+
+bool UISupport::RandomByPercent(int percent) {
+    hr::Random *random = RandomSource();
+    HR_CHECK(random, false, "UISupport::RandomByPercent: no random source to draw from");
+    return random->Range(0, 100) < percent;
 }
 
 float UISupport::FloadRandom(float min, float max) {
-    hr::Engine *engine = hr::Engine::TryGet();
-    HR_CHECK(engine, min, "UISupport::FloadRandom: no engine to draw from");
-    return engine->GetRandom().Range(min * 100.0f, max * 100.0f) / 100.0f;
+    hr::Random *random = RandomSource();
+    HR_CHECK(random, min, "UISupport::FloadRandom: no random source to draw from");
+    return random->Range(min * 100.0f, max * 100.0f) / 100.0f;
 }
 
 void UISupport::DestroyGOByTag(std::string_view tag) {

@@ -242,7 +242,11 @@ private:
     void FindParts();
     void PlaceCovers();
     void WireMoreButtons();
+    // The popup `name` under the popup layer (at the scene's roots without one): scale 0 with its
+    // window waiting at topPos, or scale 1 as it stands `atOnce`.
     hr::Node *CreatePopup(std::string_view name, bool atOnce);
+    // Makes the popup `name` and runs its initialiser when its condition holds.
+    void OpenPopup(std::string_view name);
     void ShowNotice(std::string record, const std::function<void(NoticeMessage &)> &fill);
     void StartTween(hr::Routine routine);
     void ShowCover(hr::Image *cover, bool shown);

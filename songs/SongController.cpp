@@ -104,10 +104,8 @@ hr::Status SongController::LoadContent(const std::optional<std::vector<uint8_t>>
         return hr::MakeError("no content file");
     // One decryption and one read give the three lists that three separate reads would.
     hr::Result<NoteGeneration::RunNotes> notes = NoteGeneration::LoadRunNotes(*data);
-    if (!notes) {
-        hr::Log::Warning("Error:{}", notes.ErrorMessage());
+    if (!notes)
         return notes.GetError();
-    }
     notesDataEasy = std::move(notes->easy);
     notesDataNormal = std::move(notes->normal);
     notesDataAdvance = std::move(notes->advance);

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -29,20 +30,20 @@ public:
     glm::vec4 Vec4(std::string_view key, glm::vec4 fallback);
     // [r, g, b] or [r, g, b, a] (alpha 1 when left out).
     glm::vec4 Color(std::string_view key, glm::vec4 fallback);
-    // A text that must be one of the names of `choices` ({"Overlay", CanvasRenderMode::Overlay},
-    // ...); any other value gives the fallback and an error listing the names.
-    template <class E, size_t N>
-    E Choice(std::string_view key, const std::pair<const char *, E> (&choices)[N], E fallback) {
+    // A text that must be one of `names` ({{"Overlay", CanvasRenderMode::Overlay}, ...}); any
+    // other value gives the fallback and an error listing the names.
+    template <class E>
+    E Choice(std::string_view key, E fallback, std::initializer_list<std::pair<std::string_view, E>> names) {
         if (!Has(key))
             return fallback;
-        const std::string text = String(key);
-        std::string names;
-        for (const auto &[name, value] : choices) {
-            if (text == name)
+        const std::string given = String(key);
+        std::string known;
+        for (const auto &[name, value] : names) {
+            if (name == given)
                 return value;
-            names += (names.empty() ? "" : ", ") + std::string(name);
+            known += (known.empty() ? "" : ", ") + std::string(name);
         }
-        FailChoice(key, names);
+        FailChoice(key, known);
         return fallback;
     }
     // The raw value for shapes of a reader's own; null when missing.

@@ -1,5 +1,8 @@
 #include "platform/headless/HeadlessRunner.h"
 
+#include "platform/render/RenderComponents.h"
+#include "platform/ui/UiComponents.h"
+
 #include <cmath>
 
 namespace hr {
@@ -18,7 +21,11 @@ EngineConfig MakeConfig(const HeadlessOptions &options, Clock &clock, Random &ra
 
 HeadlessRunner::HeadlessRunner(HeadlessOptions options)
     : options_(std::move(options)), clock_(options_.startUtcSeconds, options_.localOffsetSeconds),
-      random_(options_.seed), engine_(MakeConfig(options_, clock_, random_)) {}
+      random_(options_.seed), engine_(MakeConfig(options_, clock_, random_)) {
+    // Templates name the platform's components by type; the back end is where all of them meet.
+    RegisterRenderComponents(engine_.Behaviours());
+    RegisterUiComponents(engine_.Behaviours());
+}
 
 void HeadlessRunner::Step(int frames) {
     for (int i = 0; i < frames; ++i) {

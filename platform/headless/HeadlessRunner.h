@@ -1,7 +1,8 @@
 #pragma once
 // The headless back end: an Engine on a manual wall clock and a seeded random source, stepped
 // with fixed 1/60 s frames and no renderer. Tests and `--headless` drive the game through it:
-// step frames, tap a screen point, read the scene.
+// step frames, tap a screen point, read the scene. It registers the render and interface
+// components with the engine, so templates can name them.
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"

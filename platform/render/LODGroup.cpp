@@ -17,6 +17,22 @@ void LODGroup::ForceLOD(int index) {
     forced_ = index;
 }
 
+void LODGroup::Awake() {
+    if (pending_.empty())
+        return;
+    std::vector<LOD> levels;
+    for (const LODByPath &byPath : pending_) {
+        LOD level{byPath.screenRelativeTransitionHeight, {}};
+        for (const std::string &path : byPath.childPaths)
+            if (Node *holder = BindNode(path))
+                for (Renderer *r : holder->GetComponents<Renderer>())
+                    level.renderers.emplace_back(r);
+        levels.push_back(std::move(level));
+    }
+    pending_.clear();
+    SetLODs(std::move(levels));
+}
+
 float LODGroup::ScreenRelativeHeight(const Camera &camera) const {
     const glm::vec3 scale = glm::abs(node().LossyScale());
     const float height = size * std::max({scale.x, scale.y, scale.z});

@@ -15,6 +15,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
+#include <string>
 #include <vector>
 
 namespace hr {
@@ -27,6 +28,12 @@ struct LOD {
     std::vector<Ref<Renderer>> renderers;
 };
 
+// A level named by the paths of the nodes below the group that carry its renderers (templates).
+struct LODByPath {
+    float screenRelativeTransitionHeight = 0;
+    std::vector<std::string> childPaths; // "" is the group's own node
+};
+
 class LODGroup : public Component {
 public:
     float size = 1.0f; // the object's height in its local units
@@ -34,6 +41,9 @@ public:
     // Levels from the most detailed down; thresholds should fall from level to level.
     void SetLODs(std::vector<LOD> levels) { levels_ = std::move(levels); }
     const std::vector<LOD> &GetLODs() const { return levels_; }
+    // Levels by child path, resolved in Awake (when a template's whole tree exists) to every
+    // renderer on those nodes; a missing child is logged with the template's name and skipped.
+    void SetLODsByPath(std::vector<LODByPath> levels) { pending_ = std::move(levels); }
     int lodCount() const { return static_cast<int>(levels_.size()); }
 
     // Draws `index` for every camera; -1 chooses by size again. An index outside the levels is
@@ -49,8 +59,11 @@ public:
     // it does not list).
     bool Shows(const Renderer &renderer, const Camera &camera) const;
 
+    void Awake() override;
+
 private:
     std::vector<LOD> levels_;
+    std::vector<LODByPath> pending_;
     int forced_ = -1;
 };
 

@@ -58,11 +58,21 @@ template <class Bytes> Result<Bytes> ReadWhole(const std::string &file) {
     return bytes;
 }
 
-Result<Json> ReadJson(const std::string &file) {
+// The object made by `parse(document)` from the JSON file `base`.json, shared.
+template <class T, class Parse> Result<std::shared_ptr<T>> FromJsonFile(const std::string &base, Parse parse) {
+    const std::string file = base + ".json";
+    if (!IsFile(file))
+        return MakeError("no file '{}'", file);
     Result<std::string> text = ReadWhole<std::string>(file);
     if (!text)
         return text.GetError();
-    return ParseJson(*text, file);
+    Result<Json> document = ParseJson(*text, file);
+    if (!document)
+        return document.GetError();
+    Result<T> made = parse(*document);
+    if (!made)
+        return made.GetError();
+    return std::make_shared<T>(std::move(*made));
 }
 
 } // namespace
@@ -133,33 +143,18 @@ std::shared_ptr<Sprite> ResourceCache::LoadSprite(std::string_view path) {
 }
 
 std::shared_ptr<Material> ResourceCache::LoadMaterial(std::string_view path) {
-    return Cached<Material>("material", path, [&](const std::string &base) -> Result<std::shared_ptr<Material>> {
-        const std::string file = base + ".json";
-        if (!IsFile(file))
-            return MakeError("no file '{}'", file);
-        Result<Json> document = ReadJson(file);
-        if (!document)
-            return document.GetError();
-        Result<Material> material = Material::FromJson(
-            *document, path, [this](std::string_view texturePath) { return LoadTexture(texturePath); });
-        if (!material)
-            return material.GetError();
-        return std::make_shared<Material>(std::move(*material));
+    return Cached<Material>("material", path, [&](const std::string &base) {
+        return FromJsonFile<Material>(base, [&](const Json &document) {
+            return Material::FromJson(document, path,
+                                      [this](std::string_view texturePath) { return LoadTexture(texturePath); });
+        });
     });
 }
 
 std::shared_ptr<SpriteAtlas> ResourceCache::LoadAtlas(std::string_view path) {
-    return Cached<SpriteAtlas>("atlas", path, [&](const std::string &base) -> Result<std::shared_ptr<SpriteAtlas>> {
-        const std::string file = base + ".json";
-        if (!IsFile(file))
-            return MakeError("no file '{}'", file);
-        Result<Json> document = ReadJson(file);
-        if (!document)
-            return document.GetError();
-        Result<SpriteAtlas> atlas = SpriteAtlas::FromJson(*document, path, LoadTexture(path));
-        if (!atlas)
-            return atlas.GetError();
-        return std::make_shared<SpriteAtlas>(std::move(*atlas));
+    return Cached<SpriteAtlas>("atlas", path, [&](const std::string &base) {
+        return FromJsonFile<SpriteAtlas>(
+            base, [&](const Json &document) { return SpriteAtlas::FromJson(document, path, LoadTexture(path)); });
     });
 }
 
@@ -180,19 +175,10 @@ std::shared_ptr<TextAsset> ResourceCache::LoadText(std::string_view path) {
 }
 
 std::shared_ptr<AnimatorController> ResourceCache::LoadAnimatorController(std::string_view path) {
-    return Cached<AnimatorController>(
-        "animator controller", path, [&](const std::string &base) -> Result<std::shared_ptr<AnimatorController>> {
-            const std::string file = base + ".json";
-            if (!IsFile(file))
-                return MakeError("no file '{}'", file);
-            Result<Json> document = ReadJson(file);
-            if (!document)
-                return document.GetError();
-            Result<AnimatorController> controller = AnimatorController::FromJson(*document, path);
-            if (!controller)
-                return controller.GetError();
-            return std::make_shared<AnimatorController>(std::move(*controller));
-        });
+    return Cached<AnimatorController>("animator controller", path, [&](const std::string &base) {
+        return FromJsonFile<AnimatorController>(
+            base, [&](const Json &document) { return AnimatorController::FromJson(document, path); });
+    });
 }
 
 int ResourceCache::UnloadUnused() {

@@ -4,7 +4,9 @@
 // The cache itself is a ResourceCache (ResourceCache.h has the rules: shared handles that compare
 // by identity, null and one log line for a missing resource). It is a service: the app, or a test
 // fixture, installs one for the program with a Resources::Scope, and every load goes to it.
-// Without an installed cache a load is refused with an error line and gives null.
+// Without an installed cache a load is refused with an error line and gives null. A ServiceSet
+// owns a cache for its assets folder and installs it with the rest of its services; a Scope made
+// after the ServiceSet's Install() replaces it for the Scope's lifetime.
 
 #include "platform/render/ResourceCache.h"
 #include "platform/services/Services.h"

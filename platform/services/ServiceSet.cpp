@@ -4,6 +4,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/render/ResourceCache.h"
 #include "platform/services/Files.h"
 #include "platform/services/HeadlessInterfaceSounds.h"
 #include "platform/services/HeadlessMusicSource.h"
@@ -47,6 +48,7 @@ ServiceSet::ServiceSet(ServiceSetDef def) {
     purchases_ = std::make_unique<LocalPurchases>();
     analytics_ = std::make_unique<RecordingAnalyticsSink>();
     remoteConfig_ = MakeLocalRemoteConfigFetch();
+    resources_ = std::make_unique<ResourceCache>(def.assetsFolder);
 }
 
 ServiceSet::~ServiceSet() {
@@ -101,6 +103,7 @@ Services ServiceSet::View() const {
     s.notifications = notifications_.get();
     s.purchases = purchases_.get();
     s.analytics = analytics_.get();
+    s.resources = resources_.get();
     return s;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The whole local service set in one owner: files, the preferences store, the clock and random
 // source, HTTP, the headless music source and interface sounds, and the local device, adverts,
-// social login, notifications, purchases, analytics sink and remote-configuration fetch.
+// social login, notifications, purchases, analytics sink, remote-configuration fetch and the
+// packed resources (textures, materials, atlases) loaded by path.
 // Tests and the headless app build one in a line, install it, and attach it to the engine:
 //
 //     HeadlessRunner runner;
@@ -42,6 +43,7 @@ class LocalNotifications;
 class LocalPurchases;
 class RecordingAnalyticsSink;
 class RemoteConfigFetch;
+class ResourceCache;
 
 struct ServiceSetDef {
     std::string dataFolder{};
@@ -101,6 +103,8 @@ public:
     LocalPurchases &purchases() { return *purchases_; }
     RecordingAnalyticsSink &analytics() { return *analytics_; }
     RemoteConfigFetch &remoteConfigFetch() { return *remoteConfig_; }
+    // The packed textures, materials, atlases and text assets of the assets folder, by path.
+    ResourceCache &resources() { return *resources_; }
 
 private:
     // Declared in the order they are built; the ones that borrow others come after them.
@@ -120,6 +124,7 @@ private:
     std::unique_ptr<LocalPurchases> purchases_;
     std::unique_ptr<RecordingAnalyticsSink> analytics_;
     std::unique_ptr<RemoteConfigFetch> remoteConfig_;
+    std::unique_ptr<ResourceCache> resources_;
 
     bool installed_ = false;
     Services previous_;

@@ -1,16 +1,15 @@
 #pragma once
 // Image: a sprite (or a plain colour when there is none) drawn over the node's rectangle.
 //
-// The sprite is the render layer's (platform/render): the image only borrows it, so the atlas
-// that owns it must outlive the image (atlases live as long as the program). A template names
-// its sprite instead ("atlas/sprite" in spriteName); the resource loader that owns the atlases
-// resolves the name into `sprite` when the template is made. With neither, the image draws its
-// colour.
+// The sprite is the render layer's (platform/render/Sprite.h), shared as everywhere there: take it
+// from an atlas (Resources::Load<SpriteAtlas>("Atlases/UI")->GetSprite("icon_gold")) or load a
+// whole texture as one (Resources::Load<Sprite>(path)). A template names it the same two ways
+// (UiComponents.h). A sliced image keeps the sprite's border at its size.
 
 #include "platform/ui/Graphic.h"
 
 #include <cstdint>
-#include <string>
+#include <memory>
 
 namespace hr {
 
@@ -22,8 +21,7 @@ enum class FillMethod : uint8_t { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 
 class Image : public Graphic {
 public:
-    const Sprite *sprite = nullptr; // borrowed
-    std::string spriteName;
+    std::shared_ptr<Sprite> sprite; // none: the image draws its colour
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     // Where the fill starts: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0

@@ -23,7 +23,10 @@ RectTransform &RectTransform::Of(Node &node) {
     return *node.AddComponent<RectTransform>();
 }
 
-void RectTransform::Awake() { Refresh(); }
+void RectTransform::Awake() {
+    Refresh();
+    MeasureSubtree();
+}
 
 // --- measuring against the parent
 
@@ -68,15 +71,19 @@ void RectTransform::Reanchor() const {
     State &s = state_;
     if (!s.bound || !(s.appliedParent == Ref<Node>(parent)) ||
         !(s.appliedParentRect == Ref<RectTransform>(parentRect))) {
-        // New to this parent: whatever local position the node has is where it stands.
+        // New to this parent: whatever local position the node has is where it stands, unless an
+        // anchored position was set while it had no parent and nothing moved it since.
         s.bound = true;
         s.appliedParent = parent;
         s.appliedParentRect = parentRect;
         s.appliedReference = reference;
-        if (s.pendingAnchored && (parent || self.OwnerScene())) {
-            const glm::vec2 local = reference + *s.pendingAnchored;
+        if (parent && s.pendingAnchored) {
+            const glm::vec3 local = self.LocalPosition();
+            if (local.x == s.pendingLocal.x && local.y == s.pendingLocal.y) {
+                const glm::vec2 placed = reference + *s.pendingAnchored;
+                self.SetLocalPosition({placed.x, placed.y, local.z});
+            }
             s.pendingAnchored.reset();
-            self.SetLocalPosition({local.x, local.y, self.LocalPosition().z});
         }
     } else if (reference != s.appliedReference) {
         const glm::vec2 moved = reference - s.appliedReference;
@@ -97,6 +104,17 @@ void RectTransform::ReanchorChildren() const {
     for (int i = 0; i < self.ChildCount(); ++i)
         if (const RectTransform *child = self.Child(i)->GetComponent<RectTransform>())
             child->Reanchor();
+}
+
+void RectTransform::MeasureSubtree() const {
+    const Node &self = node();
+    for (int i = 0; i < self.ChildCount(); ++i) {
+        const Node &child = *self.Child(i);
+        if (const RectTransform *rect = child.GetComponent<RectTransform>()) {
+            rect->Reanchor();
+            rect->MeasureSubtree();
+        }
+    }
 }
 
 void RectTransform::Refresh() const {
@@ -152,10 +170,12 @@ void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     Refresh();
     const glm::vec2 local = state_.appliedReference + position;
     node().SetLocalPosition({local.x, local.y, node().LocalPosition().z});
-    if (!node().Parent() && !node().OwnerScene())
-        state_.pendingAnchored = position;
-    else
+    if (node().Parent()) {
         state_.pendingAnchored.reset();
+    } else {
+        state_.pendingAnchored = position;
+        state_.pendingLocal = local;
+    }
 }
 
 glm::vec2 RectTransform::OffsetMin() const { return AnchoredPosition() - state_.sizeDelta * state_.pivot; }

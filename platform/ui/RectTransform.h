@@ -23,9 +23,10 @@
 //   a node's own anchors or pivot keeps its anchored position too.
 // - Moving a node to another parent (Node::SetParent) keeps what Node keeps (the local or the
 //   world position); the anchored position is from then on measured in the new parent.
-// - A node that is detached (no parent, in no scene) keeps the anchored position set on it until
-//   it first meets its parent: a template's nodes are built before the parents they are laid out
-//   in, so their anchored positions are read before there is anything to measure them against.
+// - A node without a parent (a tree being built from a template, children first) has nothing to
+//   measure against: an anchored position set then is kept and applied when the node first
+//   joins a parent, unless the node's local position was moved in between. When a rectangle
+//   wakes up it measures its whole subtree, so a behaviour's Awake reads finished positions.
 // - A node whose parent has no RectTransform is laid out in an empty rectangle at the parent's
 //   origin: all anchors meet there, so its size is sizeDelta. That is the root of a canvas.
 // - World values are the node's: under a root canvas they are screen pixels, origin at the
@@ -116,6 +117,7 @@ private:
     // children.
     void Reanchor() const;
     void ReanchorChildren() const;
+    void MeasureSubtree() const;
     UiRect ParentRectNow() const;
     glm::vec2 ReferencePoint(const UiRect &parentRect) const;
     glm::vec2 SizeIn(const UiRect &parentRect) const;
@@ -133,9 +135,10 @@ private:
         glm::vec2 appliedPivot{0.5f};
         Ref<Node> appliedParent;
         Ref<RectTransform> appliedParentRect;
-        bool bound = false;
-        // Set while detached: applied against the first parent (or scene) the node meets.
+        // An anchored position set without a parent, and the local x, y it gave.
         std::optional<glm::vec2> pendingAnchored;
+        glm::vec2 pendingLocal{0.0f};
+        bool bound = false;
     };
     mutable State state_;
 };

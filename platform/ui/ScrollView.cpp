@@ -34,6 +34,13 @@ float Resisted(float over, float viewSize) {
 
 } // namespace
 
+void ScrollView::Awake() {
+    if (!content && !contentPath.empty())
+        content = Bind<RectTransform>(contentPath);
+    if (!viewport && !viewportPath.empty())
+        viewport = Bind<RectTransform>(viewportPath);
+}
+
 RectTransform *ScrollView::ViewRect() const {
     if (RectTransform *view = viewport.Get())
         return view;

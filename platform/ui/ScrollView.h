@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <string>
 
 namespace hr {
 
@@ -40,6 +41,10 @@ class ScrollView : public Component {
 public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport; // empty: the scroll view's own rectangle
+    // Paths below this node a template gives instead ("Viewport/Content"); looked up at Awake
+    // for a reference left empty (a missing node is logged with the template).
+    std::string contentPath;
+    std::string viewportPath;
     bool horizontal = true;
     bool vertical = true;
     ScrollMovement movementType = ScrollMovement::Elastic;
@@ -63,6 +68,7 @@ public:
     // The rectangle touches are clipped to: the viewport's, or this node's own.
     RectTransform *ViewRect() const;
 
+    void Awake() override;
     void LateUpdate(float dt) override;
     void OnDisable() override;
 

@@ -2,101 +2,179 @@
 
 #include "platform/engine/BehaviourRegistry.h"
 #include "platform/engine/PropertyReader.h"
+#include "platform/render/Resources.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
 
+#include <fmt/format.h>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace hr {
 namespace {
 
+// A name from a fixed list, and a colour as [r, g, b] (opaque) or [r, g, b, a], as every reader
+// of templates reads them.
+template <class E>
+E ReadEnum(PropertyReader &p, std::string_view key, E fallback,
+           std::initializer_list<std::pair<std::string_view, E>> names) {
+    return p.Choice(key, fallback, names);
+}
+
+glm::vec4 ReadColor(PropertyReader &p, std::string_view key, glm::vec4 fallback) { return p.Color(key, fallback); }
+
 void ReadRect(Node &node, PropertyReader &p) {
     RectTransform &rect = RectTransform::Of(node);
-    if (p.Bool("stretch", false))
-        rect.StretchToParent();
-    if (p.Has("anchors")) {
-        rect.SetAnchors(p.Vec2("anchors", rect.AnchorMin()));
-    } else if (p.Has("anchorMin") || p.Has("anchorMax")) {
-        rect.SetAnchors(p.Vec2("anchorMin", rect.AnchorMin()), p.Vec2("anchorMax", rect.AnchorMax()));
+    glm::vec2 anchorMin = rect.AnchorMin();
+    glm::vec2 anchorMax = rect.AnchorMax();
+    if (p.Has("anchors"))
+        anchorMin = anchorMax = p.Vec2("anchors", anchorMin);
+    rect.SetAnchors(p.Vec2("anchorMin", anchorMin), p.Vec2("anchorMax", anchorMax));
+    const glm::vec2 pivot = p.Vec2("pivot", rect.Pivot());
+    rect.SetPivot(pivot);
+    if (p.Has("offsetMin") || p.Has("offsetMax")) {
+        if (p.Has("sizeDelta") || p.Has("anchoredPosition"))
+            p.Fail("give 'offsetMin'/'offsetMax' or 'sizeDelta'/'anchoredPosition', not both");
+        // The corners from the anchors, worked out here: the node has no parent yet.
+        const glm::vec2 low = p.Vec2("offsetMin", {0.0f, 0.0f});
+        const glm::vec2 high = p.Vec2("offsetMax", {0.0f, 0.0f});
+        rect.SetSizeDelta(high - low);
+        rect.SetAnchoredPosition(low + (high - low) * pivot);
+        return;
     }
-    if (p.Has("pivot"))
-        rect.SetPivot(p.Vec2("pivot", rect.Pivot()));
-    if (p.Has("size"))
-        rect.SetSizeDelta(p.Vec2("size", rect.SizeDelta()));
-    if (p.Has("position"))
-        rect.SetAnchoredPosition(p.Vec2("position", {0.0f, 0.0f}));
+    rect.SetSizeDelta(p.Vec2("sizeDelta", rect.SizeDelta()));
+    rect.SetAnchoredPosition(p.Vec2("anchoredPosition", {0.0f, 0.0f}));
 }
 
 void ReadGraphic(Graphic &g, PropertyReader &p) {
-    g.color = p.Color("color", g.color);
+    g.color = ReadColor(p, "color", g.color);
     g.raycastTarget = p.Bool("raycastTarget", g.raycastTarget);
 }
 
-constexpr std::pair<const char *, ImageType> kImageTypes[] = {
-    {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}};
-constexpr std::pair<const char *, FillMethod> kFillMethods[] = {
-    {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}};
-constexpr std::pair<const char *, Alignment> kAlignments[] = {
-    {"UpperLeft", Alignment::UpperLeft},       {"UpperCenter", Alignment::UpperCenter},
-    {"UpperRight", Alignment::UpperRight},     {"MiddleLeft", Alignment::MiddleLeft},
-    {"MiddleCenter", Alignment::MiddleCenter}, {"MiddleRight", Alignment::MiddleRight},
-    {"LowerLeft", Alignment::LowerLeft},       {"LowerCenter", Alignment::LowerCenter},
-    {"LowerRight", Alignment::LowerRight}};
-constexpr std::pair<const char *, CanvasRenderMode> kRenderModes[] = {{"Overlay", CanvasRenderMode::Overlay},
-                                                                      {"Camera", CanvasRenderMode::Camera}};
+void ReadImage(Image &image, PropertyReader &p) {
+    ReadGraphic(image, p);
+    // The same two forms as a sprite renderer's: a texture's path, or a sprite of an atlas.
+    if (const nlohmann::json *sprite = p.Raw("sprite")) {
+        if (sprite->is_string()) {
+            image.sprite = Resources::Load<Sprite>(sprite->get<std::string>());
+        } else if (sprite->is_object()) {
+            PropertyReader ref(*sprite);
+            const std::string atlasPath = ref.String("atlas");
+            const std::string name = ref.String("name");
+            if (atlasPath.empty() || name.empty())
+                p.Fail(fmt::format("'sprite': a sprite of an atlas needs 'atlas' and 'name' ({})", sprite->dump()));
+            else if (const std::shared_ptr<SpriteAtlas> atlas = Resources::Load<SpriteAtlas>(atlasPath))
+                image.sprite = atlas->GetSprite(name);
+        } else {
+            p.Fail(fmt::format("'sprite' must be a path or {{\"atlas\", \"name\"}} ({})", sprite->dump()));
+        }
+    }
+    image.type =
+        ReadEnum(p, "imageType", image.type,
+                 {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
+    image.fillMethod = ReadEnum(p, "fillMethod", image.fillMethod,
+                                {{"Horizontal", FillMethod::Horizontal},
+                                 {"Vertical", FillMethod::Vertical},
+                                 {"Radial360", FillMethod::Radial360}});
+    image.fillOrigin = p.Int("fillOrigin", image.fillOrigin);
+    image.fillClockwise = p.Bool("fillClockwise", image.fillClockwise);
+    image.fillAmount = p.Float("fillAmount", image.fillAmount);
+    image.preserveAspect = p.Bool("preserveAspect", image.preserveAspect);
+}
+
+Alignment ReadAlignment(PropertyReader &p, std::string_view key, Alignment fallback) {
+    return ReadEnum(p, key, fallback,
+                    {{"UpperLeft", Alignment::UpperLeft},
+                     {"UpperCenter", Alignment::UpperCenter},
+                     {"UpperRight", Alignment::UpperRight},
+                     {"MiddleLeft", Alignment::MiddleLeft},
+                     {"MiddleCenter", Alignment::MiddleCenter},
+                     {"MiddleRight", Alignment::MiddleRight},
+                     {"LowerLeft", Alignment::LowerLeft},
+                     {"LowerCenter", Alignment::LowerCenter},
+                     {"LowerRight", Alignment::LowerRight}});
+}
+
+void ReadText(Text &text, PropertyReader &p) {
+    ReadGraphic(text, p);
+    text.text = p.String("text", text.text);
+    text.fontSize = p.Int("fontSize", text.fontSize);
+    text.bestFit = p.Bool("bestFit", text.bestFit);
+    text.bestFitMinSize = p.Int("bestFitMinSize", text.bestFitMinSize);
+    text.bestFitMaxSize = p.Int("bestFitMaxSize", text.bestFitMaxSize);
+    text.alignment = ReadAlignment(p, "alignment", text.alignment);
+    text.lineSpacing = p.Float("lineSpacing", text.lineSpacing);
+    text.wrap = p.Bool("wrap", text.wrap);
+}
+
+void ReadButton(Button &button, PropertyReader &p) {
+    button.interactable = p.Bool("interactable", button.interactable);
+    button.normalColor = ReadColor(p, "normalColor", button.normalColor);
+    button.pressedColor = ReadColor(p, "pressedColor", button.pressedColor);
+    button.disabledColor = ReadColor(p, "disabledColor", button.disabledColor);
+}
+
+void ReadScrollView(ScrollView &scroll, PropertyReader &p) {
+    scroll.contentPath = p.String("content", scroll.contentPath);
+    scroll.viewportPath = p.String("viewport", scroll.viewportPath);
+    scroll.horizontal = p.Bool("horizontal", scroll.horizontal);
+    scroll.vertical = p.Bool("vertical", scroll.vertical);
+    scroll.movementType = ReadEnum(p, "movementType", scroll.movementType,
+                                   {{"Elastic", ScrollMovement::Elastic}, {"Clamped", ScrollMovement::Clamped}});
+    scroll.elasticity = p.Float("elasticity", scroll.elasticity);
+    scroll.inertia = p.Bool("inertia", scroll.inertia);
+    scroll.decelerationRate = p.Float("decelerationRate", scroll.decelerationRate);
+}
+
+void ReadGridLayout(GridLayout &grid, PropertyReader &p) {
+    grid.cellSize = p.Vec2("cellSize", grid.cellSize);
+    grid.spacing = p.Vec2("spacing", grid.spacing);
+    const glm::vec4 padding =
+        p.Vec4("padding", {grid.paddingLeft, grid.paddingRight, grid.paddingTop, grid.paddingBottom});
+    grid.paddingLeft = padding.x;
+    grid.paddingRight = padding.y;
+    grid.paddingTop = padding.z;
+    grid.paddingBottom = padding.w;
+    grid.columns = p.Int("columns", grid.columns);
+    grid.childAlignment = ReadAlignment(p, "childAlignment", grid.childAlignment);
+}
 
 } // namespace
 
 void RegisterUiComponents(BehaviourRegistry &registry) {
     registry.RegisterNodeField("rect", ReadRect);
-    registry.Register<RectTransform>("RectTransform");
-    registry.Register<Image>("Image", [](Image &c, PropertyReader &p) {
-        ReadGraphic(c, p);
-        c.spriteName = p.String("sprite", c.spriteName);
-        c.type = p.Choice("imageType", kImageTypes, c.type);
-        c.fillMethod = p.Choice("fillMethod", kFillMethods, c.fillMethod);
-        c.fillOrigin = p.Int("fillOrigin", c.fillOrigin);
-        c.fillAmount = p.Float("fillAmount", c.fillAmount);
-        c.fillClockwise = p.Bool("fillClockwise", c.fillClockwise);
-        c.preserveAspect = p.Bool("preserveAspect", c.preserveAspect);
-    });
-    registry.Register<Text>("Text", [](Text &c, PropertyReader &p) {
-        ReadGraphic(c, p);
-        c.text = p.String("text", c.text);
-        c.fontSize = p.Int("fontSize", c.fontSize);
-        c.bestFit = p.Bool("bestFit", c.bestFit);
-        c.bestFitMinSize = p.Int("minSize", c.bestFitMinSize);
-        c.bestFitMaxSize = p.Int("maxSize", c.bestFitMaxSize);
-        c.alignment = p.Choice("alignment", kAlignments, c.alignment);
-        c.lineSpacing = p.Float("lineSpacing", c.lineSpacing);
-        c.wrap = p.Bool("wrap", c.wrap);
-    });
-    registry.Register<Button>("Button", [](Button &c, PropertyReader &p) {
-        c.interactable = p.Bool("interactable", c.interactable);
-        c.normalColor = p.Color("normalColor", c.normalColor);
-        c.pressedColor = p.Color("pressedColor", c.pressedColor);
-        c.disabledColor = p.Color("disabledColor", c.disabledColor);
-    });
     registry.Register<Canvas>("Canvas", [](Canvas &c, PropertyReader &p) {
         c.sortOrder = p.Int("sortOrder", c.sortOrder);
         c.overrideSorting = p.Bool("overrideSorting", c.overrideSorting);
-        c.renderMode = p.Choice("renderMode", kRenderModes, c.renderMode);
+        c.renderMode = ReadEnum(p, "renderMode", c.renderMode,
+                                {{"Overlay", CanvasRenderMode::Overlay}, {"Camera", CanvasRenderMode::Camera}});
     });
-    registry.Register<FadeGroup>("FadeGroup", [](FadeGroup &c, PropertyReader &p) {
-        c.alpha = p.Float("alpha", c.alpha);
-        c.interactable = p.Bool("interactable", c.interactable);
-        c.blocksRaycasts = p.Bool("blocksRaycasts", c.blocksRaycasts);
+    registry.Register<Image>("Image", ReadImage);
+    registry.Register<Text>("Text", ReadText);
+    registry.Register<Button>("Button", ReadButton);
+    registry.Register<FadeGroup>("FadeGroup", [](FadeGroup &g, PropertyReader &p) {
+        g.alpha = p.Float("alpha", g.alpha);
+        g.interactable = p.Bool("interactable", g.interactable);
+        g.blocksRaycasts = p.Bool("blocksRaycasts", g.blocksRaycasts);
     });
-    registry.Register<UiEventSystem>("UiEventSystem", [](UiEventSystem &c, PropertyReader &p) {
-        c.dragThreshold = p.Float("dragThreshold", c.dragThreshold);
-    });
+    registry.Register<ScrollView>("ScrollView", ReadScrollView);
+    registry.Register<GridLayout>("GridLayout", ReadGridLayout);
     registry.Register<SafeArea>("SafeArea");
+    registry.Register<UiEventSystem>("UiEventSystem", [](UiEventSystem &e, PropertyReader &p) {
+        e.dragThreshold = p.Float("dragThreshold", e.dragThreshold);
+    });
 }
 
 } // namespace hr

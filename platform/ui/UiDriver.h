@@ -4,7 +4,8 @@
 // covering popups, fade groups and scroll views all take part.
 //
 //     UiDriver ui(run.engine(), [&] { run.Step(); });
-//     ASSERT_TRUE(ui.Click("NoticeMessage/Window/0.BtnClose")) ;   // Status: the error says why
+//     Status tapped = ui.Click("NoticeMessage/Window/0.BtnClose");
+//     ASSERT_TRUE(tapped) << tapped.ErrorMessage();                  // the error says why
 //     EXPECT_FALSE(ui.IsVisible("NoticeMessage/Window"));
 //
 // Paths: "root/child/..." from a root of the current scene or of the kept set; when no node has

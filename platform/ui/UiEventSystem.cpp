@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
+#include <utility>
 #include <vector>
 
 namespace hr {
@@ -148,22 +149,23 @@ void UiEventSystem::Update(float) {
     const glm::vec2 pixels = input.MousePosition();
     if (input.GetMouseButtonDown(0))
         Press(pixels);
-    else if (input.GetMouseButton(0) && state_.touching)
+    else if (input.GetMouseButton(0) && state_.touch.touching)
         Hold(pixels);
-    if (input.GetMouseButtonUp(0) && state_.touching)
+    if (input.GetMouseButtonUp(0) && state_.touch.touching)
         Release(pixels);
 }
 
 void UiEventSystem::Press(glm::vec2 pixels) {
     Cancel();
-    state_.touching = true;
-    state_.pressPixels = pixels;
+    TouchState &touch = state_.touch;
+    touch.touching = true;
+    touch.pressPixels = pixels;
     const Graphic *hit = Raycast(pixels);
     const Node *hitNode = hit ? &hit->node() : nullptr;
     Button *button = ClickHandlerOf(hitNode);
     ScrollView *scroll = DragHandlerOf(hitNode);
-    state_.pressed = button;
-    state_.dragCandidate = scroll;
+    touch.pressed = button;
+    touch.dragCandidate = scroll;
     if (scroll)
         scroll->StopMovement();
     if (button && button->IsInteractable())
@@ -171,55 +173,56 @@ void UiEventSystem::Press(glm::vec2 pixels) {
 }
 
 void UiEventSystem::Hold(glm::vec2 pixels) {
-    if (!state_.dragging) {
-        ScrollView *scroll = state_.dragCandidate.Get();
+    TouchState &touch = state_.touch;
+    if (!touch.dragging) {
+        ScrollView *scroll = touch.dragCandidate.Get();
         const float thresholdPixels =
             dragThreshold * static_cast<float>(Screen::Current().Height()) / Canvas::kDesignHeight;
-        if (scroll && glm::distance(pixels, state_.pressPixels) >= thresholdPixels) {
-            state_.dragging = true;
-            if (Button *button = state_.pressed.Get())
+        if (scroll && glm::distance(pixels, touch.pressPixels) >= thresholdPixels) {
+            touch.dragging = true;
+            if (Button *button = touch.pressed.Get())
                 button->PointerUp();
-            state_.pressed.Reset();
+            touch.pressed.Reset();
             scroll->BeginDrag(pixels);
         }
     }
-    if (state_.dragging) {
-        if (ScrollView *scroll = state_.dragCandidate.Get())
+    if (touch.dragging) {
+        if (ScrollView *scroll = touch.dragCandidate.Get())
             scroll->Drag(pixels);
         return;
     }
-    if (Button *button = state_.pressed.Get())
+    if (Button *button = touch.pressed.Get())
         if (button->IsInteractable())
             button->PointerOver(ButtonUnder(pixels) == button);
 }
 
 void UiEventSystem::Release(glm::vec2 pixels) {
-    if (state_.dragging) {
-        if (ScrollView *scroll = state_.dragCandidate.Get()) {
+    // Taken first, so a listener that disables this system finds no touch left to cancel.
+    const TouchState touch = std::exchange(state_.touch, TouchState{});
+    if (touch.dragging) {
+        if (ScrollView *scroll = touch.dragCandidate.Get()) {
             scroll->Drag(pixels);
             scroll->EndDrag();
         }
-    } else if (Button *button = state_.pressed.Get()) {
+    } else if (Button *button = touch.pressed.Get()) {
         const bool over = ButtonUnder(pixels) == button;
         button->PointerUp();
-        if (over) {
-            const uint64_t id = button->InstanceId();
-            if (button->Click()) {
-                ++state_.clicks;
-                state_.lastClicked = id;
-            }
+        if (over && button->IsInteractable()) {
+            // Counted before the listeners run: they may destroy the button or tap again.
+            ++state_.clicks;
+            state_.lastClicked = button->InstanceId();
+            button->Click();
         }
     }
-    state_ = State{{}, {}, {}, false, false, state_.idle, state_.clicks, state_.lastClicked};
 }
 
 void UiEventSystem::Cancel() {
-    if (state_.dragging)
-        if (ScrollView *scroll = state_.dragCandidate.Get())
+    const TouchState touch = std::exchange(state_.touch, TouchState{});
+    if (touch.dragging)
+        if (ScrollView *scroll = touch.dragCandidate.Get())
             scroll->EndDrag();
-    if (Button *button = state_.pressed.Get())
+    if (Button *button = touch.pressed.Get())
         button->PointerUp();
-    state_ = State{{}, {}, {}, false, false, state_.idle, state_.clicks, state_.lastClicked};
 }
 
 void UiEventSystem::OnDisable() { Cancel(); }

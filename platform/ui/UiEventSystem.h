@@ -64,12 +64,16 @@ private:
     void Cancel();
     Button *ButtonUnder(glm::vec2 pixels) const;
 
-    struct State {
+    // The touch in progress; reset when it ends.
+    struct TouchState {
         Ref<Button> pressed;
         Ref<ScrollView> dragCandidate;
         glm::vec2 pressPixels{0.0f};
         bool touching = false;
         bool dragging = false;
+    };
+    struct State {
+        TouchState touch;
         bool idle = false;
         uint64_t clicks = 0;
         uint64_t lastClicked = 0;

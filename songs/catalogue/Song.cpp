@@ -1,8 +1,5 @@
 #include "songs/catalogue/Song.h"
 
-#include "platform/services/Numbers.h"
-
-#include <cmath>
 #include "platform/engine/Log.h"
 #include "platform/services/Files.h"
 #include "platform/services/Numbers.h"
@@ -10,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <fmt/format.h>
 #include <optional>
 

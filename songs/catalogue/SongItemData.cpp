@@ -6,7 +6,6 @@
 #include "core/RemoteCfg.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Files.h"
-#include "platform/services/Json.h"
 #include "platform/services/Services.h"
 #include "shell/InitController.h"
 
@@ -17,8 +16,6 @@
 SongItemData *SongItemData::Instance = nullptr;
 
 namespace {
-
-hr::Result<Song> ParseRow(std::span<const std::string_view> fields) { return Song::FromRow(fields); }
 
 void SetFirstSong(const std::vector<Song> &songs) {
     auto first = std::find_if(songs.begin(), songs.end(), [](const Song &s) { return s.Level != -1; });
@@ -90,7 +87,7 @@ SongItemData::~SongItemData() {
 }
 
 CatalogueFile<Song> SongItemData::File() {
-    return CatalogueFile<Song>("SongItemData", GSetting::SONG_CONFIG_FILE, "songconfig", Song::kHeader, &ParseRow);
+    return CatalogueFile<Song>("SongItemData", GSetting::SONG_CONFIG_FILE, "songconfig", Song::kHeader, &Song::FromRow);
 }
 
 void SongItemData::LoadData() {
@@ -100,28 +97,27 @@ void SongItemData::LoadData() {
     const CatalogueFile<Song> file = File();
     hr::Files *files = hr::Services::Get().files;
     const std::string path = file.CachedPath();
-    if (!files || !files->Exists(path)) {
+    std::optional<std::vector<Song>> cached;
+    if (files && files->Exists(path)) {
+        hr::Result<std::string> text = files->ReadText(path);
+        hr::Result<std::vector<Song>> rows =
+            text ? file.ParseText(*text, path) : hr::Result<std::vector<Song>>(text.GetError());
+        if (rows)
+            cached = std::move(*rows);
+        else
+            hr::Log::Warning("SongItemData::LoadData: {}; using the built-in catalogue", rows.ErrorMessage());
+    }
+    if (!cached) {
         WriteDefaultData();
         GSetting::ListSong = LoadDefaultData();
-        OnLoadDataDone();
-        return;
-    }
-    hr::Result<std::string> text = files->ReadText(path);
-    hr::Result<std::vector<Song>> rows =
-        text ? file.ParseText(*text, path) : hr::Result<std::vector<Song>>(text.GetError());
-    if (!rows) {
-        hr::Log::Warning("SongItemData::LoadData: {}; using the built-in catalogue", rows.ErrorMessage());
-        WriteDefaultData();
-        GSetting::ListSong = LoadDefaultData();
-        OnLoadDataDone();
-        return;
-    }
-    GSetting::ListSong = std::move(*rows);
-    SetFirstSong(GSetting::ListSong);
-    if (PlayerData *profile = PlayerData::Instance) {
-        const auto &unlocked = profile->UnlockedLevel;
-        if (std::find(unlocked.begin(), unlocked.end(), GSetting::FirstSong) == unlocked.end())
-            profile->UnlockLevel(GSetting::FirstSong);
+    } else {
+        GSetting::ListSong = std::move(*cached);
+        SetFirstSong(GSetting::ListSong);
+        if (PlayerData *profile = PlayerData::Instance) {
+            const auto &unlocked = profile->UnlockedLevel;
+            if (std::find(unlocked.begin(), unlocked.end(), GSetting::FirstSong) == unlocked.end())
+                profile->UnlockLevel(GSetting::FirstSong);
+        }
     }
     OnLoadDataDone();
 }

@@ -127,6 +127,7 @@ TEST_F(AchievementDataTest, CountersLoadFromTheirPreferencesAndIgnoreWrongTypes)
     EXPECT_EQ(AchievementData::GetInt(AchievementType::PLAY_COUNT), 0);
     EXPECT_EQ(AchievementData::GetInt(AchievementType::REVIVE), 0);
     EXPECT_EQ(AchievementData::GetInt(AchievementType::SHARE_SONG), 0);
+    EXPECT_TRUE(log.Contains("achi-PLAY_COUNT is not an integer", LogLevel::Warning));
     game.achievements.InitSave();
     EXPECT_EQ(prefs->GetInt("achi-NOTE_EVENT_EARN", -1), 0);
     EXPECT_EQ(prefs->GetInt("achi-PLAY_COUNT", -1), 0) << "the wrong-typed value is replaced";

@@ -5,6 +5,7 @@
 #include "core/TextResource.h"
 #include "platform/engine/Node.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/ui/Text.h"
 #include "songs/catalogue/FileDownloader.h"
 #include "tests/core/CoreFixture.h"
 
@@ -92,15 +93,21 @@ TEST_F(LocalizationTest, AnEmptyLanguageMeansTheProfilesLanguage) {
 TEST_F(LocalizationTest, EveryReadTellsTheLabelsOnceAndADestroyedLabelIsNotCalled) {
     HeadlessRunner run;
     LocalizationManager::GetDictionary(kTable, "English");
-    std::vector<std::string> shown;
     Node *node = run.engine().CreateNode("Title");
-    auto *label = node->AddComponent<LocalizedText>("HELLO", [&](const std::string &t) { shown.push_back(t); });
-    EXPECT_EQ(label->text, "Hello") << "shown when created";
+    auto *shown = node->AddComponent<Text>();
+    auto *label = node->AddComponent<LocalizedText>("HELLO");
+    EXPECT_EQ(shown->text, "Hello") << "shown when created";
     LocalizationManager::GetDictionary(kTable, "French");
-    EXPECT_EQ(label->text, "Bonjour");
+    EXPECT_EQ(shown->text, "Bonjour");
     label->ChangeKey("TWO_LINES");
-    EXPECT_EQ(label->text, "premier\nsecond");
-    EXPECT_EQ(shown, (std::vector<std::string>{"Hello", "Bonjour", "premier\nsecond"}));
+    EXPECT_EQ(shown->text, "premier\nsecond");
+
+    // A label from a template names its key in its text.
+    Node *other = run.engine().CreateNode("Other");
+    other->AddComponent<Text>()->text = "QUOTED";
+    auto *fromTemplate = other->AddComponent<LocalizedText>();
+    EXPECT_EQ(fromTemplate->key, "QUOTED");
+    EXPECT_EQ(other->GetComponent<Text>()->text, "virgule, \"mot\"");
 
     int calls = 0;
     auto subscription = manager.SubscribeLanguageChange([&] { ++calls; });
@@ -108,7 +115,7 @@ TEST_F(LocalizationTest, EveryReadTellsTheLabelsOnceAndADestroyedLabelIsNotCalle
     run.Step();
     LocalizationManager::GetDictionary(kTable, "English");
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(shown.size(), 3u) << "the destroyed label is not called";
+    EXPECT_EQ(other->GetComponent<Text>()->text, ",\"word\"") << "the live label follows";
 }
 
 TEST_F(LocalizationTest, ASubscriptionMayOutliveItsManager) {

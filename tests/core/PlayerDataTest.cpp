@@ -196,6 +196,9 @@ TEST_F(PlayerDataTest, StoredValuesThatDoNotReadGiveDefaultsAndKeepTheRest) {
     EXPECT_TRUE(log.Contains("'yesterday' is not a number", LogLevel::Warning));
     EXPECT_TRUE(log.Contains("item 'two' cannot be read", LogLevel::Warning));
     EXPECT_TRUE(log.Contains("stored language 42", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("stored PlayerGold is not an integer", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("stored SoundOn is not an integer", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("stored Infinite24hLive is not a text", LogLevel::Warning));
 }
 
 TEST_F(PlayerDataTest, NegativeBalancesFoundAtLoadBecomeZero) {

@@ -224,6 +224,8 @@ TEST_F(RemoteCfgTest, PreferenceOverridesCountOnlyWithTheKeysOwnType) {
     EXPECT_EQ(RemoteCfg::GetString(RemoteKey::Continues), "1|2");
     EXPECT_EQ(RemoteCfg::GetInt(RemoteKey::ActiveDiamond), 2);
     EXPECT_FALSE(RemoteCfg::GetBool(RemoteKey::ActiveDiamond));
+    EXPECT_TRUE(log.Contains("override rc_InitGold is not an integer; ignored", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("override rc_LastVersion is not a text; ignored", LogLevel::Warning));
 }
 
 TEST_F(RemoteCfgTest, MergeSkipsWhatDoesNotParseAndKeepsTheRest) {

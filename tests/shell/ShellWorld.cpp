@@ -33,12 +33,14 @@ ShellWorld::ShellWorld(const std::string &dataFolder) {
                                                            .random = &run_->random()});
     services_->Install();
     services_->AttachTo(run_->engine());
+    resources_ = std::make_unique<Resources::Scope>(options.assetsFolder);
     RegisterGameBehaviours(run_->engine().Behaviours());
     ui_ = std::make_unique<UiDriver>(run_->engine(), [this] { run_->Step(); });
 }
 
 ShellWorld::~ShellWorld() {
     ui_.reset();
+    resources_.reset();
     services_.reset(); // before the engine it is attached to
     run_.reset();
     ResetShellState();

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/render/Resources.h"
 #include "platform/services/ServiceSet.h"
 #include "platform/ui/UiDriver.h"
 
@@ -56,6 +57,7 @@ private:
     LogCapture log_;
     std::unique_ptr<HeadlessRunner> run_;
     std::unique_ptr<ServiceSet> services_;
+    std::unique_ptr<Resources::Scope> resources_;
     std::unique_ptr<UiDriver> ui_;
 };
 

@@ -7,25 +7,11 @@
 #include <gtest/gtest.h>
 
 using namespace hr;
+using hr::test::ExpectRect;
+using hr::test::ExpectVec;
 using hr::test::MakeRect;
 using hr::test::ScopedScreen;
 using hr::test::UiWorld;
-
-namespace {
-
-void ExpectRect(const UiRect &actual, const UiRect &expected, float eps = 0.01f) {
-    EXPECT_NEAR(actual.min.x, expected.min.x, eps);
-    EXPECT_NEAR(actual.min.y, expected.min.y, eps);
-    EXPECT_NEAR(actual.max.x, expected.max.x, eps);
-    EXPECT_NEAR(actual.max.y, expected.max.y, eps);
-}
-
-void ExpectVec(glm::vec2 actual, glm::vec2 expected, float eps = 0.01f) {
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-}
-
-} // namespace
 
 TEST(RectTransform, AnchorsPivotAndStretchLayOutOnTheDesignCanvasOfAnyScreen) {
     struct Screenful {
@@ -234,4 +220,27 @@ TEST(RectTransform, RefusesValuesThatAreNotFinite) {
     EXPECT_EQ(r->AnchorMin(), glm::vec2(0.5f));
     EXPECT_TRUE(log.Contains("RectTransform::SetSizeDelta: refused non-finite size for 'Canvas/A'", LogLevel::Error));
     EXPECT_TRUE(log.Contains("RectTransform::SetAnchoredPosition: refused", LogLevel::Error));
+}
+
+TEST(RectTransform, AnAnchoredPositionSetWithoutAParentIsAppliedWhenItJoinsOne) {
+    UiWorld world;
+    RectTransform *bar = MakeRect(world.engine(), "Bar", world.canvasNode, {1080, 200});
+    // Built detached, as a template builds its children before adding them.
+    auto make = [&](const std::string &name) {
+        auto node = std::make_unique<Node>(name);
+        RectTransform *rect = node->AddComponent<RectTransform>();
+        rect->SetAnchors({1, 1});
+        rect->SetPivot({1, 1});
+        rect->SetSizeDelta({100, 50});
+        rect->SetAnchoredPosition({-20, -10});
+        return node;
+    };
+    Node *placed = bar->node().AddChild(make("Placed"));
+    std::unique_ptr<Node> movedFirst = make("Moved");
+    movedFirst->SetLocalPosition({5, 6, 0}); // whoever moved it after the layout was set wins
+    Node *moved = bar->node().AddChild(std::move(movedFirst));
+    ExpectVec(placed->GetComponent<RectTransform>()->AnchoredPosition(), {-20, -10});
+    EXPECT_NEAR(placed->LocalPosition().x, 540.0f - 20.0f, 1e-3f);
+    EXPECT_NEAR(placed->LocalPosition().y, 100.0f - 10.0f, 1e-3f);
+    EXPECT_EQ(moved->LocalPosition(), glm::vec3(5, 6, 0));
 }

@@ -17,9 +17,24 @@
 #include "platform/ui/UiEventSystem.h"
 
 #include <glm/vec2.hpp>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace hr::test {
+
+// Rectangles and points compared to a hundredth of a unit: layouts go through world space and
+// back, which rounds.
+inline void ExpectRect(const UiRect &actual, const UiRect &expected, float eps = 0.01f) {
+    EXPECT_NEAR(actual.min.x, expected.min.x, eps);
+    EXPECT_NEAR(actual.min.y, expected.min.y, eps);
+    EXPECT_NEAR(actual.max.x, expected.max.x, eps);
+    EXPECT_NEAR(actual.max.y, expected.max.y, eps);
+}
+
+inline void ExpectVec(glm::vec2 actual, glm::vec2 expected, float eps = 0.01f) {
+    EXPECT_NEAR(actual.x, expected.x, eps);
+    EXPECT_NEAR(actual.y, expected.y, eps);
+}
 
 // Installs `screen` (and optionally text metrics) in the services until the scope ends.
 class ScopedScreen {
