@@ -62,6 +62,10 @@ HomeController::~HomeController() {
 }
 
 void HomeController::Awake() {
+    // A home scene loaded over a home scene is built while the old one still holds Instance; the
+    // old one is gone by the time the new one wakes.
+    if (!Instance)
+        Instance = this;
     homeTrans = Bind<hr::Node>("HomePanel");
     shopTrans = Bind<hr::Node>("ShopPanel");
     settingTrans = Bind<hr::Node>("SettingPanel");
