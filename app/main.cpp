@@ -1,4 +1,9 @@
 // hueroll: argument parsing, the choice of back end, and the start of the launch scene.
+//
+// The window back end runs where there is a display and it was built; --headless (or no display)
+// runs the same game on the simulated clock. For scripts: --frames N stops after N frames,
+// --song-seconds S once the song has played S seconds, and --screenshot FILE writes the last
+// frame (window only).
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
@@ -6,11 +11,18 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/render/Resources.h"
 #include "platform/services/Files.h"
+#include "platform/services/MusicSource.h"
 #include "platform/services/ServiceSet.h"
+#include "platform/services/Services.h"
 #include "shell/GameBehaviours.h"
 
-#include <CLI/CLI.hpp>
+#if HUEROLL_HAS_DESKTOP
+#include "platform/desktop/DemoScene.h"
+#include "platform/desktop/DesktopApp.h"
+#endif
 
+#include <CLI/CLI.hpp>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -23,12 +35,32 @@ constexpr std::string_view kLaunchScene = "0.Init";
 struct Options {
     bool headless = false;
     bool autoplay = false;
+    bool demo = false;
     std::string dataDir;
     long frames = -1;
+    double songSeconds = -1;
+    std::string screenshot;
+    std::string window = "540x960";
     uint64_t seed = 1;
 };
 
-int RunHeadless(const Options& options) {
+// Frames of the headless run with no stop asked for: 30 minutes of game time.
+constexpr long kHeadlessFrameCap = 60L * 60 * 30;
+
+// "540x960" -> {540, 960}; false for anything else.
+bool ParseWindowSize(const std::string &text, int &width, int &height) {
+    char rest = 0;
+    return std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &rest) == 2 && width > 0 && height > 0 &&
+           width <= 16384 && height <= 16384;
+}
+
+bool HasDisplay() {
+    const char *x = std::getenv("DISPLAY");
+    const char *wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+int RunHeadless(const Options &options) {
     hr::SystemClock wallClock;
     hr::HeadlessOptions headless;
     headless.assetsFolder = hr::Files::DefaultAssetsFolder();
@@ -50,34 +82,93 @@ int RunHeadless(const Options& options) {
     runner.engine().LoadScene(std::string(kLaunchScene));
 
     hr::Log::Info("hueroll: headless, data folder '{}', assets '{}'", options.dataDir, headless.assetsFolder);
+    if (!options.screenshot.empty())
+        hr::Log::Warning("hueroll: --screenshot needs the window; the headless run draws nothing");
     long frame = 0;
-    while (!runner.engine().QuitRequested() && (options.frames < 0 || frame < options.frames)) {
+    while (!runner.engine().QuitRequested()) {
+        if (options.frames >= 0 && frame >= options.frames)
+            break;
+        if (const hr::MusicSource *music = hr::Services::Get().music;
+            options.songSeconds >= 0 && music && music->PositionSeconds() >= options.songSeconds)
+            break;
         runner.Step(1);
         ++frame;
-        if (options.frames < 0 && frame >= 60 * 60 * 30) {
+        if (options.frames < 0 && frame >= kHeadlessFrameCap) {
             hr::Log::Warning("hueroll: stopping after 30 minutes of game time with no quit request");
-            break;
+            return options.songSeconds >= 0 ? EXIT_FAILURE : EXIT_SUCCESS;
         }
     }
     return EXIT_SUCCESS;
 }
 
+#if HUEROLL_HAS_DESKTOP
+// The window back end. Falls back to headless (logged) when no window opens.
+int RunDesktop(const Options &options, int width, int height) {
+    const std::string assets = hr::Files::DefaultAssetsFolder();
+    hr::SystemClock clock;
+    hr::Random random(options.seed);
+    hr::Engine engine({.assetsFolder = assets, .clock = &clock, .random = &random, .seed = options.seed});
+    hr::ServiceSet services({.dataFolder = options.dataDir,
+                             .assetsFolder = assets,
+                             .clock = &clock,
+                             .random = &random,
+                             .attachLogFile = true});
+    services.Install();
+    services.AttachTo(engine);
+    hr::Resources::Scope resources(assets);
+
+    auto desktop = hr::DesktopApp::Open({.windowSize = {width, height}, .assetsFolder = assets});
+    if (!desktop) {
+        hr::Log::Error("hueroll: {}; playing headless instead", desktop.ErrorMessage());
+        return -1;
+    }
+    (*desktop)->Attach(engine, services);
+    RegisterGameBehaviours(engine.Behaviours());
+    hr::Log::Info("hueroll: window {}x{} ({}x{} pixels), data folder '{}', assets '{}'", width, height,
+                  (*desktop)->ScreenPixels().x, (*desktop)->ScreenPixels().y, options.dataDir, assets);
+    if (options.demo)
+        hr::DemoScene::Build(engine);
+    return (*desktop)->Run(
+        {.frames = options.frames, .songSeconds = options.songSeconds, .screenshotPath = options.screenshot});
+}
+#endif
+
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     CLI::App cli{"hueroll: a colour-ball rhythm runner"};
     Options options;
     cli.add_flag("--headless", options.headless, "Run without a window, on the simulated clock");
     cli.add_flag("--autoplay", options.autoplay, "Play the song with a scripted finger and print the result");
     cli.add_option("--data-dir", options.dataDir, "Persistent data folder (default: $XDG_DATA_HOME/hueroll)");
-    cli.add_option("--frames", options.frames, "Headless: run this many frames, then exit")
-        ->check(CLI::NonNegativeNumber);
+    auto *frames =
+        cli.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--song-seconds", options.songSeconds, "Run until the song has played this many seconds")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes(frames);
+    cli.add_option("--screenshot", options.screenshot, "Window: write the last frame to this PNG file");
+    cli.add_option("--window", options.window, "Window size in window units, WxH (default 540x960)");
+    cli.add_flag("--demo", options.demo, "Window: show the renderer's demo scene instead of the game");
     cli.add_option("--seed", options.seed, "Seed of the random source");
     CLI11_PARSE(cli, argc, argv);
 
+    int width = 0, height = 0;
+    if (!ParseWindowSize(options.window, width, height)) {
+        std::fprintf(stderr, "--window: '%s' is not a size like 540x960\n", options.window.c_str());
+        return EXIT_FAILURE;
+    }
     if (options.dataDir.empty())
         options.dataDir = hr::Files::DefaultDataFolder();
+
+#if HUEROLL_HAS_DESKTOP
+    if (!options.headless && HasDisplay())
+        if (int status = RunDesktop(options, width, height); status >= 0)
+            return status;
+#else
     if (!options.headless)
-        hr::Log::Warning("hueroll: the window back end is not built yet; running headless");
+        hr::Log::Warning("hueroll: this build has no window back end; running headless");
+#endif
+    if (!options.headless && !HasDisplay())
+        hr::Log::Info("hueroll: no display; running headless");
     return RunHeadless(options);
 }

@@ -1,33 +1,140 @@
+// The analytics service's instance, sessions, current location and sinks. The event builders are
+// in AnalyticHelperEvents.cpp.
+
 #include "core/AnalyticHelper.h"
 
+#include "core/ANALYTIC_STRING.h"
+#include "core/AppService.h"
+#include "core/TRACK_NAME.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Log.h"
+#include "platform/services/Preferences.h"
+#include "platform/services/Services.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 AnalyticHelper *AnalyticHelper::instance = nullptr;
+std::optional<UserProperties> AnalyticHelper::userProperties;
+
+namespace {
+
+constexpr double kMaxActiveSeconds = 365.0 * 86400.0;
+
+double NowUtc() {
+    const hr::Clock *clock = hr::Services::Get().clock;
+    return clock ? clock->NowUtcSeconds() : 0.0;
+}
+
+} // namespace
 
 AnalyticHelper::AnalyticHelper() {
-    if (!instance)
-        instance = this;
+    if (instance)
+        return;
+    instance = this;
+    lastActiveTime = NowUtc();
+    startActiveTime = lastActiveTime;
+    userProperties = UserProperties::Load();
 }
 
 AnalyticHelper::~AnalyticHelper() {
-    if (instance == this)
+    if (instance == this) {
         instance = nullptr;
+        userProperties.reset();
+    }
 }
 
-void AnalyticHelper::Record(std::string_view name, std::string_view subject) {
-    if (instance)
-        instance->events.push_back({std::string(name), std::string(subject)});
+void AnalyticHelper::Awake() { AppService::KeepOrDestroy(*this, instance == this); }
+
+void AnalyticHelper::Start() {
+    if (instance == this)
+        Resume();
 }
 
-void AnalyticHelper::Song_Start(const Song &song) { Record("song_start", song.Name); }
-void AnalyticHelper::Song_End(const Song &song) { Record("song_end", song.Name); }
-void AnalyticHelper::MusicEventUnlockEventSong(std::string_view songName) {
-    Record("music_event_unlock_event_song", songName);
+void AnalyticHelper::OnApplicationPause(bool paused) {
+    if (instance != this)
+        return;
+    if (!paused) {
+        Resume();
+        return;
+    }
+    lastActiveTime = NowUtc();
+    // A clock set back while away would give a negative time: it counts as none. One pause adds
+    // at most a year, so a clock moved far ahead cannot overflow the duration.
+    double active = std::clamp(std::trunc(lastActiveTime - startActiveTime), 0.0, kMaxActiveSeconds);
+    sessionDuration = static_cast<int32_t>(std::min<double>(sessionDuration + active, INT32_MAX));
+    if (hr::Preferences *prefs = hr::Services::Get().preferences) {
+        prefs->SetFloat(ANALYTIC_STRING::SESSION_DURATION, static_cast<float>(sessionDuration));
+        prefs->SetFloat(ANALYTIC_STRING::SESSION_PLAY, static_cast<float>(playDuration));
+    }
+    if (userProperties)
+        userProperties->Save();
 }
-void AnalyticHelper::Button_Click(std::string_view buttonName) { Record("button_click", buttonName); }
-void AnalyticHelper::Song_Fail(const Song &song, int /*comboMax*/, int /*mistery*/, float /*progress*/,
-                              int /*score*/, int /*star*/, int /*gold*/, std::string_view obstacle) {
-    Record("song_fail", song.Name + " " + std::string(obstacle));
+
+void AnalyticHelper::Resume() {
+    double now = NowUtc();
+    if (now - lastActiveTime > static_cast<double>(sessionTimeMinutes) * 60.0) {
+        IncreaseSession();
+        lastActiveTime = now;
+    }
+    startActiveTime = now;
 }
-void AnalyticHelper::Tutorial() { Record("tutorial", {}); }
-void AnalyticHelper::Tutorial_Start() { Record("tutorial_start", {}); }
-void AnalyticHelper::Tutorial_Finish() { Record("tutorial_finish", {}); }
-void AnalyticHelper::WrongTouchPlay() { Record("wrong_touch_play", {}); }
+
+void AnalyticHelper::GameLoaded(bool /*isFirstGame*/) {
+    if (hr::Preferences *prefs = hr::Services::Get().preferences)
+        sessionID = prefs->GetInt(ANALYTIC_STRING::SESSION_ID, 0);
+    IncreaseSession();
+    // The install-attribution id would be read here; no attribution service reports one.
+}
+
+void AnalyticHelper::IncreaseSession() {
+    sessionDuration = 0;
+    playDuration = 0;
+    ++sessionID;
+    if (hr::Preferences *prefs = hr::Services::Get().preferences)
+        prefs->SetInt(ANALYTIC_STRING::SESSION_ID, sessionID);
+    if (sessionID >= 2)
+        Start_Session();
+}
+
+void AnalyticHelper::Start_Session() {
+    if (userProperties)
+        userProperties->OnStartSession();
+}
+
+AnalyticHelper::Params AnalyticHelper::GetDefaultParam(bool includeScreen) {
+    Params param;
+    if (includeScreen)
+        param.push_back({std::string(TRACK_NAME::location), GetCurrentLocation()});
+    return param;
+}
+
+std::string AnalyticHelper::GetCurrentLocation() {
+    if (!instance)
+        return std::string(LocationName(LOCATION_NAME::POPUP_CLOSE));
+    LOCATION_NAME shown =
+        instance->current_popup != LOCATION_NAME::POPUP_CLOSE ? instance->current_popup : instance->current_location;
+    return std::string(LocationName(shown));
+}
+
+void AnalyticHelper::SetCurrentLocation(LOCATION_NAME location, bool isPopup) {
+    if (isPopup)
+        current_popup = location;
+    else
+        current_location = location;
+    if (current_popup != LOCATION_NAME::POPUP_CLOSE)
+        LogEvent(TRACK_NAME::screen, {{std::string(TRACK_NAME::item_name), std::string(LocationName(location))}});
+}
+
+void AnalyticHelper::FireString(std::string_view data) { LogEvent(data, {}); }
+
+void AnalyticHelper::LogEvent(std::string_view name, const Params &param) {
+    if (hr::AnalyticsSink *sink = hr::Services::Get().analytics)
+        sink->LogEvent(name, param);
+}
+
+void AnalyticHelper::SetUserProperty(std::string_view name, std::string_view value) {
+    if (hr::AnalyticsSink *sink = hr::Services::Get().analytics)
+        sink->SetUserProperty(name, value);
+}

@@ -45,6 +45,12 @@ public:
     static constexpr std::string_view CurrChallenge = "CurrChallenge";
     static constexpr std::string_view LastLoginDay = "LastLoginDay";
 
+    // Keys of the remote leaderboard and profile database (not preferences).
+    static constexpr std::string_view DBKey_LeaderBoards = "LeaderBoards";
+    static constexpr std::string_view DBKey_Total = "Total";
+    static constexpr std::string_view DBKey_Users = "Users";
+    static constexpr std::string_view DBKey_Links = "Links";
+
     // Every key the profile itself owns: what a new profile clears. Keys of other services in the
     // same store (the "rc_" overrides, "IsFirstGame", the analytics session keys, "RateLater",
     // "LanguageVersion") are theirs and survive a new profile.

@@ -1,6 +1,6 @@
 #include "core/GameTime.h"
 
-#include "core/AppService.h"
+#include "platform/engine/Engine.h"
 
 GameTime *GameTime::Instance = nullptr;
 
@@ -14,14 +14,22 @@ GameTime::~GameTime() {
         Instance = nullptr;
 }
 
-void GameTime::Awake() { AppService::KeepOrDestroy(*this, Instance == this); }
+void GameTime::Awake() {
+    if (Instance != this)
+        return;
+    hr::Node *root = &node();
+    while (root->Parent())
+        root = root->Parent();
+    if (hr::Engine *engine = hr::Engine::TryGet())
+        engine->KeepAcrossScenes(root);
+}
 
 void GameTime::Update(float deltaTime) {
     if (!isCount)
         return;
     timer += deltaTime;
-    while (timer >= 1.0f) {
-        timer -= 1.0f;
+    if (timer >= 1.0f) {
+        timer = 0;
         ++CountTime;
     }
 }

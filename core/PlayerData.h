@@ -14,7 +14,8 @@
 //   field's default with a log line; one damaged key never costs the rest of the profile.
 //
 // The methods live in files by subject: PlayerData.cpp (load and persistence), PlayerDataTimers.cpp
-// (clocks and daily bookkeeping), PlayerDataChallenges.cpp (challenge records and event songs),
+// (clocks and daily bookkeeping), PlayerDataChallenges.cpp (challenge records, the daily draw,
+// the music event and event songs),
 // PlayerDataMigration.cpp (older data versions).
 
 #include "core/Language.h"
@@ -189,11 +190,21 @@ public:
     // The countdown of GSetting::saleItem; "00 : 00 : 00" when none is on offer.
     [[nodiscard]] std::string GetSaleTimeString(bool isSalePopup) const;
 
-    // --- Challenge records and event songs (PlayerDataChallenges.cpp) ---
-    void LoadChallenge();
-    // The once-a-day recalculation of the song challenges, run by the launch on a new login day;
-    // the recalculation itself comes with the challenges (it changes nothing yet).
+    // --- Challenge records, the daily draw and event songs (PlayerDataChallenges.cpp) ---
+    // The catalogue settings (a text resource): "firstChallengeSong", the Path of the song that
+    // the very first challenge is always about.
+    static constexpr std::string_view kCatalogueSettings = "Text/CatalogueSettings";
+    // Draws the current challenge among the catalogue's challenge songs that are unlocked (or
+    // unlocked by an advert) and saves it; with no such song nothing changes. Songs never
+    // challenged come first; then a song not yet drawn in the current round; a round ends when
+    // every song has been drawn in it. Run on the first launch of a day.
     void CalculateChallenge();
+    // The songs of `listSong`, in order, without a record of the current round.
+    [[nodiscard]] std::vector<Song> GetListAvaiable(const std::vector<Song> &listSong) const;
+    // Picks among songs that had a challenge before: its target rises by one step after a
+    // completed challenge (never above the song's maximum), and its milestones start again.
+    void HandleChallenge(const std::vector<Song> &listAvaiable);
+    void LoadChallenge();
     // The record of CurrChallenge, borrowed from ListChallenged (valid until the list changes);
     // null when there is none.
     [[nodiscard]] Challenge *GetCurrChallenge();
@@ -204,7 +215,10 @@ public:
     void LoadUnlockEventSong();
     void UnlockEventSong(std::string_view name, std::string_view path);
     void WriteEventSong();
-    // Decides whether the music event runs for this player; comes with the music event.
+    // Decides whether the music event runs for this player: enough songs unlocked, now inside
+    // the event's window (both ends included), not every step rewarded yet; then prepares the
+    // prize song in GSetting::EventSongUnlocking. Outside the window the event's counters go back
+    // to 0. A window or document that does not read is logged and ends the decision there.
     void LoadNoteEvent();
 
 private:

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hr {
 class Button;
@@ -30,6 +31,7 @@ public:
     hr::Node *shopTrans = nullptr;
     hr::Node *settingTrans = nullptr;
     hr::Button *btnPlay = nullptr;
+    std::vector<bool> loadSongCalls; // isFirst of each LoadSong
 
     HomeController();
     ~HomeController() override;
@@ -39,6 +41,8 @@ public:
     void Start() override;
 
     void LoadChallenge();
+    // Rebuilds the home song list (recorded until the home screen is built).
+    void LoadSong(bool isFirst) { loadSongCalls.push_back(isFirst); }
     // Plays the catalogue song `songPath`. With `isWasteLive` the play costs one life: a player
     // with none (not VIP, lives not infinite) is sent to the premium shop on lives instead. A
     // play without `isWasteLive` (a free play) spends none. Nothing happens while a scene change

@@ -16,6 +16,8 @@ public:
     };
     std::vector<Check> checks;
     int closeCalls = 0;
+    int unlockLevelDoneCalls = 0;
+    int doubleRewardsAdsDoneCalls = 0;
 
     ChallengeUI() {
         if (!Instance)
@@ -30,4 +32,11 @@ public:
         ++closeCalls;
         BtnClose_Click();
     }
+    // The advert that unlocks the challenge's song has paid.
+    void OnUnlockLevelDone() {
+        isWaitAdsUnlock = false;
+        ++unlockLevelDoneCalls;
+    }
+    // The advert that doubles the challenge rewards has paid.
+    void OnDoubleRewardsAdsDone() { ++doubleRewardsAdsDoneCalls; }
 };

@@ -17,6 +17,7 @@ public:
     bool isContinueClick = false;
     // Delays asked of ShowWindow (the offer's window shows again after that many seconds).
     std::vector<float> showWindowDelays;
+    int adsDoneCalls = 0;
 
     ContinuePlay() {
         if (!instance)

@@ -9,6 +9,8 @@ public:
     static inline EndGame *Instance = nullptr;
     int initCalls = 0;
     int showAdsCount = 0;
+    int tryPlayReplayAdsDoneCalls = 0;
+    int newSongUnlockAdsDoneCalls = 0;
 
     EndGame() {
         if (!Instance)
@@ -20,4 +22,7 @@ public:
     }
     void Init() { ++initCalls; }
     void SetAdsCount(int value) { showAdsCount = value; }
+    // The advert of a replay after a try-play, or of the offered new song, has paid.
+    void OnTryPlayReplayAdsDone() { ++tryPlayReplayAdsDoneCalls; }
+    void OnNewSongUnlockAdsDone() { ++newSongUnlockAdsDoneCalls; }
 };

@@ -8,6 +8,7 @@ class NoteEventUI : public hr::Component {
 public:
     static inline NoteEventUI *instance = nullptr;
     int initCalls = 0;
+    int adsDoneCalls = 0;
 
     NoteEventUI() {
         if (!instance)
@@ -18,4 +19,6 @@ public:
             instance = nullptr;
     }
     void Init() { ++initCalls; }
+    // The advert that doubles the claimed steps has paid.
+    void OnAdsDone() { ++adsDoneCalls; }
 };

@@ -177,8 +177,9 @@ hr::Status GameController::PrepareGamePlay(std::vector<NoteData> easy, std::vect
     preparedRuns.push_back({easy, normal, advance});
     if (GSetting::LineMode != LineMode::THREE)
         return {};
+    // A song whose notes cannot make a road is refused here, so the loader shows the read error.
     if (InfiniteRun *run = InfiniteRun::Instance)
-        run->StartGamePlay(std::move(easy), std::move(normal), std::move(advance));
+        return run->StartGamePlay(std::move(easy), std::move(normal), std::move(advance));
     return {};
 }
 

@@ -1,12 +1,17 @@
 #include "shell/GameBehaviours.h"
 
 #include "core/AchievementData.h"
+#include "core/AdsManager.h"
+#include "core/AnalyticHelper.h"
+#include "core/Configuration.h"
+#include "core/CoreUser.h"
 #include "core/GameTime.h"
 #include "core/LocalizationManager.h"
 #include "core/LocalizedText.h"
 #include "core/PlayerData.h"
 #include "core/RemoteCfg.h"
 #include "core/ShopData.h"
+#include "core/inial.h"
 #include "menus/ChooseLanguage.h"
 #include "menus/Credit.h"
 #include "menus/HomeController.h"
@@ -54,6 +59,7 @@
 #include "shell/SystemMessage.h"
 #include "shell/UISupport.h"
 #include "shop/DailyReward.h"
+#include "shop/InAppPurchaser.h"
 #include "shop/MisteryBoxReward.h"
 #include "shop/PremiumShop.h"
 #include "shop/ReceiveCurrency.h"
@@ -94,6 +100,12 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<ShopData>("ShopData");
     registry.Register<PlayerData>("PlayerData");
     registry.Register<GameTime>("GameTime");
+    registry.Register<AnalyticHelper>("AnalyticHelper");
+    registry.Register<Configuration>("Configuration");
+    registry.Register<CoreUser>("CoreUser");
+    registry.Register<AdsManager>("AdsManager");
+    registry.Register<inial>("inial");
+    registry.Register<InAppPurchaser>("InAppPurchaser");
 
     // Songs and audio.
     registry.Register<SuperpoweredSDK>("SuperpoweredSDK");

@@ -1,16 +1,12 @@
 #pragma once
-// The application-wide services that are plain classes rather than scene components: the
-// analytics helper, the notification settings, the social user and the run's asset registry.
-// The launch scene holds one on a node kept across scene changes, so they live for the whole
-// application like the services that are components.
+// The application-wide services that are plain classes rather than scene components (the run's
+// asset registry). The launch scene holds one on a node kept across scene changes, so they live
+// for the whole application like the services that are components.
 
 #include "platform/engine/Component.h"
 
 #include <memory>
 
-class AnalyticHelper;
-class Configuration;
-class CoreUser;
 class PrefabSupport;
 
 class LaunchServices : public hr::Component {
@@ -24,8 +20,5 @@ public:
     void Awake() override;
 
 private:
-    std::unique_ptr<AnalyticHelper> analytics_;
-    std::unique_ptr<Configuration> configuration_;
-    std::unique_ptr<CoreUser> coreUser_;
     std::unique_ptr<PrefabSupport> prefabs_;
 };

@@ -1,5 +1,7 @@
 #include "shell/PrefabSupport.h"
 
+#include "platform/engine/Log.h"
+#include "platform/render/Material.h"
 #include "platform/render/Resources.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
@@ -19,11 +21,22 @@ template <class T> std::shared_ptr<T> LoadAt(const std::vector<std::string> &pat
 PrefabSupport::PrefabSupport() {
     if (!Instance)
         Instance = this;
+    LoadRoadMaterials();
 }
 
 PrefabSupport::~PrefabSupport() {
     if (Instance == this)
         Instance = nullptr;
+}
+
+void PrefabSupport::LoadRoadMaterials() {
+    roadMaterials.assign(kRoadMaterialPaths.size(), nullptr);
+    if (!hr::Resources::Current()) {
+        hr::Log::Warning("PrefabSupport::LoadRoadMaterials: no resource cache is installed; the road has no material");
+        return;
+    }
+    for (size_t i = 0; i < kRoadMaterialPaths.size(); ++i)
+        roadMaterials[i] = hr::Resources::Load<hr::Material>(kRoadMaterialPaths[i]);
 }
 
 std::shared_ptr<hr::Texture> PrefabSupport::GetBallTexture(int index) const {

@@ -3,15 +3,21 @@
 // selected ball's looks: the resource paths of its four textures and two sets of flat sprites,
 // entry i for the colour at position i of GSetting::ListColor.
 //
+// The road materials are loaded when the registry is made, in the order of kRoadMaterialPaths;
+// one that does not load leaves an empty entry.
+//
 // The looks are loaded by path through the resource cache, whose handles are shared and
 // identity-comparable: two balls show the same colour exactly when they hold the same texture
 // (or sprite) object, which is how the run tells colours apart.
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hr {
+class Material;
 class Sprite;
 class Texture;
 } // namespace hr
@@ -20,12 +26,17 @@ class PrefabSupport {
 public:
     static PrefabSupport *Instance;
 
+    static constexpr std::array<std::string_view, 6> kRoadMaterialPaths = {
+        "Materials/Road/Road_0", "Materials/Road/Road_1", "Materials/Road/Road_2",
+        "Materials/Road/Road_3", "Materials/Road/Road_4", "Materials/Road/RoadCG",
+    };
+
     // Templates: a ball (a root with BallBasic and a box collider; child 0 the 3D ball,
     // "BallSprite" the flat look, "UVFake" the camera-facing overlay) and its ground shadow.
     std::string ballPrefab = "Prefabs/Ball/Ball";
     std::string shadowPrefab = "Prefabs/Ball/Shadow";
-    // Road materials, road id k at entry k - 1.
-    std::vector<std::string> roadMaterials;
+    // Road materials, road id k at entry k - 1; the recording look's last.
+    std::vector<std::shared_ptr<hr::Material>> roadMaterials;
     std::string blackTexture = "Textures/SkyBox/black";
 
     std::vector<std::string> ballTextures;
@@ -36,6 +47,9 @@ public:
     ~PrefabSupport();
     PrefabSupport(const PrefabSupport &) = delete;
     PrefabSupport &operator=(const PrefabSupport &) = delete;
+
+    // Loads the road materials through the installed resource cache.
+    void LoadRoadMaterials();
 
     // The loaded looks of colour index `index`; null for an index out of range or a resource
     // that does not load (logged once by the cache).

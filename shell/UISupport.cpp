@@ -521,6 +521,7 @@ void UISupport::ShowPopup(std::string_view name, float delay) {
     UISupport *ui = Instance;
     if (!ui)
         return;
+    Record(ui->popups, std::string(name));
     if (ui->state_.built) {
         ui->StartRoutine(ui->_ShowPopup(std::string(name), delay));
         return;
@@ -733,9 +734,16 @@ void UISupport::ShowOverlay() {
 }
 
 void UISupport::HideOverlay() {
-    if (Instance)
+    if (Instance) {
+        ++Instance->hideOverlayCalls;
         SetActive(Instance->objAdsSupport, false);
+    }
     GameTime::ContinueTimer();
+}
+
+void UISupport::OnPayFinish(const ShopItem &itemInfor) {
+    if (Instance)
+        Record(Instance->paidItems, itemInfor);
 }
 
 // ---------------------------------------------------------------------------------------------

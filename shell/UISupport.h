@@ -21,10 +21,12 @@
 // overlay "ObjAdsSupport", in that drawing order; optionally "UICamera".
 
 #include "core/Language.h"
+#include "core/VIDEOREWARD.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "progression/Achievement.h"
 #include "shop/Currency.h"
+#include "shop/ShopItem.h"
 
 #include <cstdint>
 #include <functional>
@@ -127,6 +129,8 @@ public:
     bool isPassShowCurrency = false; // the next header refresh is skipped once
     hr::Node *objAdsSupport = nullptr;
     std::shared_ptr<hr::Texture> avatarHolderTex;
+    // The kind of the rewarded advert requested last, and the song its unlock advert is for.
+    VIDEOREWARD videoReward = VIDEOREWARD::BUY_ITEM;
     std::string videoUnlockLevel;
     // Start and end of the flying icons of the next grant, and their number.
     glm::vec3 sourcePos{0.0f};
@@ -149,7 +153,10 @@ public:
     std::vector<std::optional<Achievement>> achievementNotices;
     std::vector<std::string> loadedLevels;
     std::vector<std::string> notices;
+    std::vector<std::string> popups; // names asked of ShowPopup
     int loadResourceDoneCalls = 0;
+    std::vector<ShopItem> paidItems;
+    int hideOverlayCalls = 0;
 
     UISupport();
     ~UISupport() override;
@@ -205,6 +212,8 @@ public:
     static void ShowOverlay();
     // Also lets the play-time clock go on.
     static void HideOverlay();
+    // Grants a shop row (recorded until the shops are built).
+    static void OnPayFinish(const ShopItem &itemInfor);
 
     // --- tweens (timed sequences of the helper; see Tween.h). A tween of an object that is
     // destroyed meanwhile ends without touching it.

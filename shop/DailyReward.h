@@ -9,6 +9,7 @@ public:
     static inline DailyReward *Instance = nullptr;
     int initCalls = 0;
     int closeCalls = 0;
+    int rewardAdsDoneCalls = 0;
 
     DailyReward() {
         if (!Instance)
@@ -23,4 +24,6 @@ public:
         ++closeCalls;
         BtnClose_Click();
     }
+    // The advert that doubles the gift has paid.
+    void OnRewardAdsDone() { ++rewardAdsDoneCalls; }
 };

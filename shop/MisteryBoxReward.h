@@ -9,6 +9,8 @@ public:
     static inline MisteryBoxReward *Instance = nullptr;
     int initCalls = 0;
     bool isRewardMisteryBoxAds = false;
+    int misteryOpenAdsDoneCalls = 0;
+    int misteryX2AdsDoneCalls = 0;
 
     MisteryBoxReward() {
         if (!Instance)
@@ -19,4 +21,7 @@ public:
             Instance = nullptr;
     }
     void Init() { ++initCalls; }
+    // The advert that opens the boxes, or doubles their rewards, has paid.
+    void OnMisteryOpenAdsDone() { ++misteryOpenAdsDoneCalls; }
+    void OnMisteryX2AdsDone() { ++misteryX2AdsDoneCalls; }
 };

@@ -7,6 +7,8 @@
 class ShopManager : public hr::Component {
 public:
     static inline ShopManager *Instance = nullptr;
+    int ballUnlockAdsDoneCalls = 0;
+    int roadUnlockAdsDoneCalls = 0;
 
     ShopManager() {
         if (!Instance)
@@ -16,4 +18,7 @@ public:
         if (Instance == this)
             Instance = nullptr;
     }
+    // The unlock advert of the selected ball or road has paid.
+    void OnBallUnlockAdsDone() { ++ballUnlockAdsDoneCalls; }
+    void OnRoadUnlockAdsDone() { ++roadUnlockAdsDoneCalls; }
 };

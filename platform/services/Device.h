@@ -28,6 +28,7 @@ public:
     // A stable identifier of this installation, never empty.
     virtual std::string DeviceId() const = 0;
     virtual std::string ApplicationId() const = 0;      // e.g. "com.example.game"
+    virtual std::string ApplicationName() const = 0;    // the display name shown with its icon
     virtual std::string ApplicationVersion() const = 0; // e.g. "1.4.2"
     // The system language as a lower-case ISO 639-1 code ("en", "fr", "zh").
     virtual std::string Language() const = 0;

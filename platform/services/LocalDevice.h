@@ -24,6 +24,7 @@ class Files;
 
 struct LocalDeviceDef {
     std::string applicationId = "org.hueroll.local";
+    std::string applicationName = "hueroll";
     std::string applicationVersion = "0.1.0";
     std::string language = "en";
     std::string deviceId = "local-device";
@@ -50,6 +51,7 @@ public:
     void RequestAdvertisingId(std::function<void(const std::string &id)> done) override;
     std::string DeviceId() const override { return def_.deviceId; }
     std::string ApplicationId() const override { return def_.applicationId; }
+    std::string ApplicationName() const override { return def_.applicationName; }
     std::string ApplicationVersion() const override { return def_.applicationVersion; }
     std::string Language() const override { return def_.language; }
     bool OpenUrl(std::string_view url) override;

@@ -83,6 +83,7 @@ void ServiceSet::Tick(double unscaledSeconds) {
     adverts_->Tick(unscaledSeconds);
     device_->Tick();
     purchases_->Tick();
+    social_->Tick();
 }
 
 void ServiceSet::EndOfFrame() { device_->EndOfFrame(); }

@@ -12,8 +12,8 @@
 //     services.AttachTo(runner.engine());
 //
 // Per frame (through the engine's hooks, or by hand with Tick/EndOfFrame): HTTP completions,
-// the music position (unscaled time), advert countdowns and the device's and store's callbacks
-// at the start; the device's screen captures at the end.
+// the music position (unscaled time), advert countdowns and the device's, store's and social
+// login's callbacks at the start; the device's screen captures at the end.
 //
 // Destroy the set before the engine it is attached to; it uninstalls itself and restores the set
 // installed before it.

@@ -1,5 +1,6 @@
 #pragma once
-// The kind of a road point: what the level layout turns a note group into.
+// The kind of a road point: what the level layout made of a note group, and what is spawned for
+// it. Stored in road points and read by the ball's analytics: never renumber.
 
 #include <cstdint>
 
@@ -18,3 +19,4 @@ enum class ObstascleType : int32_t {
     MISTERY_BOX = 11,
     COLOR_GATE = 12,
 };
+static_assert(static_cast<int>(ObstascleType::COLOR_GATE) == 12, "stored value changed");

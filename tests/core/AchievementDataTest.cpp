@@ -136,16 +136,26 @@ TEST_F(AchievementDataTest, CountersLoadFromTheirPreferencesAndIgnoreWrongTypes)
 TEST_F(AchievementDataTest, SongEventsNeedASelectedSongInTheCatalogue) {
     GSetting::ListSong = {Song{}, Song{}};
     GSetting::ListSong[1].Name = "City Lights";
+    GSetting::ListSong[1].Path = "city_lights.mp3";
     GSetting::SelectedId = 1;
     AchievementData::SetInt(AchievementType::SONG_START, 1);
     AchievementData::SetInt(AchievementType::SONG_END, 1);
-    ASSERT_EQ(game.analytics.events.size(), 2u);
-    EXPECT_EQ(game.analytics.events[0].name, "song_start");
-    EXPECT_EQ(game.analytics.events[1].subject, "City Lights");
+    ASSERT_EQ(analytics.Events().size(), 2u);
+    EXPECT_EQ(analytics.Events()[0].name, "song_start");
+    EXPECT_EQ(analytics.Events()[1].name, "song_end");
+    ASSERT_NE(analytics.Events()[1].Find("name"), nullptr);
+    EXPECT_EQ(std::get<std::string>(*analytics.Events()[1].Find("name")), "city_lights.mp3");
     GSetting::SelectedId = 5;
     AchievementData::SetInt(AchievementType::SONG_START, 2);
-    EXPECT_EQ(game.analytics.events.size(), 2u);
+    EXPECT_EQ(analytics.Events().size(), 2u);
     EXPECT_TRUE(log.Contains("selected song 5 is not in the catalogue", LogLevel::Warning));
+    // An empty catalogue: the counter is still set, and no event is sent.
+    GSetting::ListSong.clear();
+    GSetting::SelectedId = 0;
+    AchievementData::SetInt(AchievementType::SONG_START, 3);
+    EXPECT_EQ(AchievementData::GetInt(AchievementType::SONG_START), 3);
+    EXPECT_EQ(analytics.Events().size(), 2u);
+    EXPECT_TRUE(log.Contains("selected song 0 is not in the catalogue (0 songs)", LogLevel::Warning));
 }
 
 TEST_F(AchievementDataTest, JsonReadsBackAndSkipsWhatItCannotRead) {

@@ -46,6 +46,10 @@ void CoreFixture::Install() {
     set.clock = clockInUse_ ? clockInUse_ : &clock;
     set.random = &random;
     set.remoteConfigFetch = fetch.get();
+    set.analytics = &analytics;
+    set.socialLogin = &social;
+    notifications = std::make_unique<LocalNotifications>(*files, clockInUse_ ? *clockInUse_ : clock);
+    set.notifications = notifications.get();
     Services old = Services::Install(set);
     if (!previous_.files && !previous_.preferences)
         previous_ = old;

@@ -17,7 +17,10 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Files.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/LocalSocialLogin.h"
 #include "platform/services/Preferences.h"
+#include "platform/services/RecordingAnalyticsSink.h"
 #include "platform/services/RemoteConfigFetch.h"
 #include "platform/services/Services.h"
 #include "shell/InitController.h"
@@ -84,6 +87,10 @@ protected:
     ManualClock clock{0, 3600}; // a device one hour east of UTC
     Random random{7};
     std::unique_ptr<RemoteConfigFetch> fetch = MakeLocalRemoteConfigFetch();
+    RecordingAnalyticsSink analytics;
+    LocalSocialLogin social;
+    // Rebuilt over `files` whenever that changes (the schedule is kept in the data folder).
+    std::unique_ptr<LocalNotifications> notifications;
     LogCapture log;
 
 private:

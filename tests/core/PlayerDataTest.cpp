@@ -320,7 +320,8 @@ TEST_F(PlayerDataTest, NamesHoldingListSeparatorsAreRefusedSoEveryListStillLoads
     EXPECT_EQ(again.UnlockedEventSong[0].PriceType, Currency::NOTE);
     EXPECT_EQ(again.UnlockedLevel.size(), 0u);
     EXPECT_EQ(again.ListSongScore.size(), 1u) << "only rain.mp3's record";
-    ASSERT_EQ(game.analytics.events.size(), 1u);
+    ASSERT_EQ(analytics.Events().size(), 1u);
+    EXPECT_EQ(analytics.Events()[0].name, "music_event_unlock_song");
 }
 
 TEST_F(PlayerDataTest, SwitchesWithSideEffects) {
@@ -383,12 +384,12 @@ TEST_F(PlayerDataTest, TheStartUpLoadReachesEveryService) {
     profile.LoadAllValue();
     EXPECT_TRUE(game.localization.localizedText.has_value());
     EXPECT_EQ(LocalizationManager::GetString("Day"), "Day");
-    EXPECT_EQ(game.configuration.scheduleNotificationCalls, 1);
+    EXPECT_EQ(notifications->Scheduled().size(), 4u) << "the reminders";
     EXPECT_TRUE(game.init.loadedAchievementData);
     EXPECT_TRUE(game.init.loadedShopData);
     EXPECT_TRUE(game.init.loadedSongData);
     EXPECT_EQ(game.songs.loadDataCalls, 1);
-    EXPECT_EQ(game.coreUser.initializeFacebookCalls, 1);
+    EXPECT_EQ(social.InitialiseCalls(), 1);
     EXPECT_TRUE(profile.isStartCountDown);
     EXPECT_FALSE(GSetting::ListShopItem.empty());
     EXPECT_FALSE(GSetting::ListAchievement.empty());

@@ -45,19 +45,20 @@ class GameFlow : public RunFixture {
 protected:
     void Ready() {
         LoadGame();
-        ASSERT_TRUE(game().PrepareGamePlay({}, {}, {}));
-        ASSERT_TRUE(game().IsPlayShown());
+        ASSERT_TRUE(PrepareRoad());
     }
     void Start() {
         TapPlay();
         ASSERT_TRUE(StepUntil([&] { return game().isPlaying; }, 5));
     }
     void Die() {
-        PlaceStaticBall(GSetting::Colors[0], true);
+        // A decoy of the ball's zone colour shows another colour.
+        PlaceStaticBall(ball().currColor, true);
         runner.Step(2);
         ASSERT_FALSE(game().isPlaying);
     }
-    void RunFor(float roadSeconds) { road().positionTimer += roadSeconds; }
+    // Runs the road on for this long (clock and runner together).
+    void RunFor(float roadSeconds) { runner.StepSeconds(roadSeconds); }
 };
 
 TEST_F(GameFlow, FingerSteersTheBallThroughTouchInput) {
@@ -164,7 +165,7 @@ TEST_F(GameFlow, ReviveOrResultsDecision) {
         SCOPED_TRACE(c.what);
         SetRemote(RemoteKey::ActiveDirectContinue, c.directContinue);
         road().positionTimer = c.clock;
-        road().splineId = c.segment;
+        road().CurrSpline = &road().ListSplines[static_cast<size_t>(c.segment)];
         game().continuePlayCount = c.revivesUsed;
         game().isWin = c.won;
         EXPECT_EQ(game().DecideResults(), c.results);
@@ -187,8 +188,12 @@ TEST_F(GameFlow, ScoreComboCapAndPraise) {
 
 TEST_F(GameFlow, StarsBySegmentReached) {
     Ready();
-    road().ListSplineSettings = {
-        {.StartTime = 0, .EndTime = 9.5f}, {.StartTime = 10.5f, .EndTime = 19.5f}, {.StartTime = 20.5f, .EndTime = 67}};
+    const float spans[3][2] = {{0, 9.5f}, {10.5f, 19.5f}, {20.5f, 67}};
+    road().ListSplineSettings.assign(3, SplineSetting{});
+    for (size_t i = 0; i < 3; ++i) {
+        road().ListSplineSettings[i].StartTime = spans[i][0];
+        road().ListSplineSettings[i].EndTime = spans[i][1];
+    }
     struct Case {
         float clock;
         int stars;

@@ -117,6 +117,24 @@ void RunFixture::LoadGame() {
     runner.Step();
 }
 
+std::vector<NoteData> RunFixture::RoadSong() {
+    std::vector<NoteData> notes;
+    for (auto [time, index] : {std::pair{10.0f, 4}, {20.0f, 4}, {30.0f, 1}}) {
+        NoteData n;
+        n.timeAppear = time;
+        n.stringIndex = index;
+        notes.push_back(n);
+    }
+    return notes;
+}
+
+bool RunFixture::PrepareRoad() {
+    if (!game().PrepareGamePlay(RoadSong(), {}, {}))
+        return false;
+    // The road is built over a few frames.
+    return StepUntil([&] { return game().IsPlayShown(); }, 30);
+}
+
 GameController &RunFixture::game() const { return *GameController::Instance; }
 BallController &RunFixture::ball() const { return *BallController::Instance; }
 InfiniteRun &RunFixture::road() const { return *InfiniteRun::Instance; }

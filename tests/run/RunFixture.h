@@ -17,12 +17,14 @@
 #include "shell/PrefabSupport.h"
 #include "shell/UISupport.h"
 #include "songs/audio/SuperpoweredSDK.h"
+#include "songs/content/NoteData.h"
 #include "tests/platform/render/AssetFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 class BallController;
 class GameController;
@@ -37,6 +39,11 @@ public:
 
     // Loads "2.Game" and runs one frame (the scene's first frame: Start of every part).
     void LoadGame();
+    // Hands a song to the run controller and steps until the road is built and the run ready;
+    // false when the song was refused or the road took too long.
+    [[nodiscard]] bool PrepareRoad();
+    // A road of three segments (breaks at 10 s and 20 s) whose only item stands 30 s in.
+    static std::vector<NoteData> RoadSong();
     // The road point of an item at `distance` ahead of the ball's place, in lane `line`.
     CSplinePoint PointAhead(float distance, int line, glm::vec4 zoneColor) const;
     // A road ball of colour `color` right on the ball (so the next physics step touches it), as

@@ -217,7 +217,6 @@ TEST_F(LaunchTest, TheGateCountsANewLoginDayOnceAndMigratesOldData) {
     EXPECT_EQ(AchievementData::GetInt(AchievementType::LOGIN_DAY), 1);
     EXPECT_TRUE(GSetting::IsShowChallengeFirstLoginDay);
     EXPECT_EQ(W().services().preferences().GetInt("PlayerDataVersion", 0), 3);
-    EXPECT_TRUE(W().log().Contains("PlayerData::CalculateChallenge"));
     EXPECT_EQ(FileDownloader::Instance->onlineConfigRequests, 1) << "the online catalogues refresh once";
 
     NewWorld(); // a second launch on the same day

@@ -192,7 +192,7 @@ Color SkyArt::Sky(int theme, glm::vec3 dir) {
             if (onRing)
                 c = Mix(c, Color::Hex(0xFFD9F0), 0.75f * (1.0f - std::fabs(ring - 1.62f) / 0.3f));
         } else {
-            const float disc = std::clamp((t.sunSize - angle) / (t.sunSize * 0.08f), 0.0f, 1.0f);
+            const float disc = std::clamp((t.sunSize - angle) / (t.sunSize * 0.25f), 0.0f, 1.0f);
             c = Mix(c, t.sun.WithAlpha(1).Shade(0.4f), disc * t.sun.a);
         }
     }

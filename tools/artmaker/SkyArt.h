@@ -24,7 +24,7 @@ public:
     // The sky of `theme` along the unit direction `dir`.
     static Color Sky(int theme, glm::vec3 dir);
     // Face 0..5 in the order front, back, left, right, up, down.
-    static Image Face(int theme, int face, int size = 256);
+    static Image Face(int theme, int face, int size = 512);
 
     [[nodiscard]] static hr::Status WriteAll(ArtWriter &writer);
 };

@@ -17,6 +17,8 @@
 #include "run/road/InfiniteRun.h"
 #include "tests/run/RunFixture.h"
 
+#include "platform/services/RecordingAnalyticsSink.h"
+
 #include <functional>
 
 namespace hr::test {
@@ -30,8 +32,9 @@ public:
     // The scene loaded, the road ready and the run started by a tap.
     void StartRun() {
         LoadGame();
-        ASSERT_TRUE(game().PrepareGamePlay({}, {}, {}));
-        ASSERT_TRUE(game().IsPlayShown());
+        ASSERT_TRUE(PrepareRoad());
+        // The road starts the ball in a random colour of the four: the cases give it the first.
+        ball().SetColor(Own());
         TapPlay();
         ASSERT_TRUE(StepUntil([&] { return game().isPlaying; }, 5));
     }
@@ -165,9 +168,8 @@ TEST_F(BallContacts, WrongColourEndsTheRunOnceAndNoContactCountsAfterDeath) {
     runner.Step(2);
     EXPECT_FALSE(game().isPlaying);
     EXPECT_FALSE(ball().collider->enabled());
-    ASSERT_NE(analytics, nullptr);
     int fails = 0;
-    for (const auto &e : analytics->events)
+    for (const auto &e : services->analytics().Events())
         fails += e.name == "song_fail";
     EXPECT_EQ(fails, 1) << "one death, one failure event";
     // A same-colour ball after the death does not count.
