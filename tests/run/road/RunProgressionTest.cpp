@@ -2,6 +2,7 @@
 // rounds at a growing tempo, revive and replay placement, progress, the prize-song try and the
 // end of the tutorial.
 
+#include "platform/services/RecordingAnalyticsSink.h"
 #include "core/GSetting.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -433,7 +434,7 @@ TEST(RunProgression, TheTutorialEndsWhenTheRunPassesTheFirstSegment) {
     EXPECT_GT(scene.road->currPosition, 430);
     EXPECT_LT(scene.road->currPosition, 432);
     scene.run.Step(60);
-    const auto &events = scene.analytics->events;
+    const auto &events = scene.services.analytics().Events();
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto &e) { return e.name == "tutorial_finish"; }),
               1);
 }
