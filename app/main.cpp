@@ -9,11 +9,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/render/Resources.h"
 #include "platform/services/Files.h"
 #include "platform/services/MusicSource.h"
 #include "platform/services/ServiceSet.h"
 #include "platform/services/Services.h"
+#include "platform/ui/UiComponents.h"
 #include "shell/GameBehaviours.h"
 
 #if HUEROLL_HAS_DESKTOP
@@ -123,11 +125,16 @@ int RunDesktop(const Options &options, int width, int height) {
         return -1;
     }
     (*desktop)->Attach(engine, services);
+    // The engine's own layers, as the headless runner registers them, then the game's.
+    hr::RegisterRenderComponents(engine.Behaviours());
+    hr::RegisterUiComponents(engine.Behaviours());
     RegisterGameBehaviours(engine.Behaviours());
     hr::Log::Info("hueroll: window {}x{} ({}x{} pixels), data folder '{}', assets '{}'", width, height,
                   (*desktop)->ScreenPixels().x, (*desktop)->ScreenPixels().y, options.dataDir, assets);
     if (options.demo)
         hr::DemoScene::Build(engine);
+    else
+        engine.LoadScene(std::string(kLaunchScene));
     return (*desktop)->Run(
         {.frames = options.frames, .songSeconds = options.songSeconds, .screenshotPath = options.screenshot});
 }
