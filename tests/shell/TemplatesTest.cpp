@@ -60,12 +60,14 @@ TEST(Templates, EveryTemplateAndSceneBuildsWithEveryPartBound) {
             continue;
         SCOPED_TRACE(name);
         const int before = PopupsOnLayer();
-        if (auto opener = openers.find(name); opener != openers.end())
-            opener->second();
-        else
+        if (auto opener = openers.find(name); opener != openers.end()) {
+            opener->second(); // made in the calling frame
+        } else {
             UISupport::ShowPopup(name, 0.0f);
-        world.Step(2);
+            world.Step(); // made a frame later
+        }
         EXPECT_EQ(PopupsOnLayer(), before + 1) << "'" << name << "' was made under the popup layer";
+        world.Step(2);
     }
 
     // Icons, balls and road items: built on their own.
