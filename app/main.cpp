@@ -26,8 +26,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
+
+// The scene the application starts in; it brings everything up and opens the home scene.
+constexpr std::string_view kLaunchScene = "0.Init";
 
 struct Options {
     bool headless = false;
@@ -75,6 +79,7 @@ int RunHeadless(const Options &options) {
     services.Install();
     services.AttachTo(runner.engine());
     RegisterGameBehaviours(runner.engine().Behaviours());
+    runner.engine().LoadScene(std::string(kLaunchScene));
 
     hr::Log::Info("hueroll: headless, data folder '{}', assets '{}'", options.dataDir, headless.assetsFolder);
     if (!options.screenshot.empty())
@@ -125,6 +130,8 @@ int RunDesktop(const Options &options, int width, int height) {
                   (*desktop)->ScreenPixels().x, (*desktop)->ScreenPixels().y, options.dataDir, assets);
     if (options.demo)
         hr::DemoScene::Build(engine);
+    else
+        engine.LoadScene(std::string(kLaunchScene));
     return (*desktop)->Run(
         {.frames = options.frames, .songSeconds = options.songSeconds, .screenshotPath = options.screenshot});
 }

@@ -2,13 +2,13 @@
 // The leaderboard window of the home scene.
 // Until it is built, it keeps the class-wide instance and records the calls made to it.
 
-#include "platform/engine/Component.h"
+#include "shell/SettingUI.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-class LeaderboardUI : public hr::Component {
+class LeaderboardUI : public SettingUI {
 public:
     static inline LeaderboardUI *Instance = nullptr;
     int closeCalls = 0;
@@ -22,6 +22,9 @@ public:
         if (Instance == this)
             Instance = nullptr;
     }
-    void BtnCloseSub_Click() { ++closeCalls; }
+    void BtnCloseSub_Click() {
+        ++closeCalls;
+        BtnClose_Click();
+    }
     void LoadBoardById(std::string_view type) { loadedBoards.emplace_back(type); }
 };

@@ -1,8 +1,11 @@
 #pragma once
 // The achievement toast: one achievement, or none for several.
-// Until it is built, it keeps the class-wide instance and records the calls made to it.
+// Until it is built, it keeps the class-wide instance, records its Init, and is out at once: the
+// counter store may show the next notice, and the toast's popup goes.
 
+#include "core/AchievementData.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Node.h"
 #include "progression/Achievement.h"
 
 #include <optional>
@@ -21,5 +24,11 @@ public:
         if (Instance == this)
             Instance = nullptr;
     }
-    void Init() { ++initCalls; }
+    void Init() {
+        ++initCalls;
+        if (AchievementData::Instance)
+            AchievementData::Instance->isShowing = false;
+        if (IsActiveAndEnabled())
+            node().Destroy();
+    }
 };

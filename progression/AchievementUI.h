@@ -2,9 +2,9 @@
 // The achievement window of the home scene.
 // Until it is built, it keeps the class-wide instance and records the calls made to it.
 
-#include "platform/engine/Component.h"
+#include "shell/SettingUI.h"
 
-class AchievementUI : public hr::Component {
+class AchievementUI : public SettingUI {
 public:
     static inline AchievementUI *Instance = nullptr;
     int initCalls = 0;
@@ -19,5 +19,8 @@ public:
             Instance = nullptr;
     }
     void Init() { ++initCalls; }
-    void BtnCloseSub_Click() { ++closeCalls; }
+    void BtnCloseSub_Click() {
+        ++closeCalls;
+        BtnClose_Click();
+    }
 };

@@ -2,11 +2,11 @@
 // The song-challenge window.
 // Until it is built, it keeps the class-wide instance and records the calls made to it.
 
-#include "platform/engine/Component.h"
+#include "shell/SettingUI.h"
 
 #include <vector>
 
-class ChallengeUI : public hr::Component {
+class ChallengeUI : public SettingUI {
 public:
     static inline ChallengeUI *Instance = nullptr;
     bool isWaitAdsUnlock = false;
@@ -28,7 +28,10 @@ public:
             Instance = nullptr;
     }
     void CheckChallenge(int score, bool isResult) { checks.push_back({score, isResult}); }
-    void BtnCloseSub_Click() { ++closeCalls; }
+    void BtnCloseSub_Click() {
+        ++closeCalls;
+        BtnClose_Click();
+    }
     // The advert that unlocks the challenge's song has paid.
     void OnUnlockLevelDone() {
         isWaitAdsUnlock = false;

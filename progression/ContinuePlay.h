@@ -6,10 +6,17 @@
 
 #include "platform/engine/Component.h"
 
+#include <vector>
+
 class ContinuePlay : public hr::Component {
 public:
     static inline ContinuePlay *instance = nullptr;
     int initCalls = 0;
+    // While either is set the offer's countdown stands still.
+    bool isShowNotice = false;
+    bool isContinueClick = false;
+    // Delays asked of ShowWindow (the offer's window shows again after that many seconds).
+    std::vector<float> showWindowDelays;
     int adsDoneCalls = 0;
 
     ContinuePlay() {
@@ -21,6 +28,7 @@ public:
             instance = nullptr;
     }
     void Init() { ++initCalls; }
+    void ShowWindow(float sec) { showWindowDelays.push_back(sec); }
     // The revive advert finished: the run is revived and the offer closes.
     void OnAdsDone();
     void Update(float dt) override;

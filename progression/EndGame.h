@@ -2,9 +2,9 @@
 // The end-of-run screen.
 // Until it is built, it keeps the class-wide instance and records the calls made to it.
 
-#include "platform/engine/Component.h"
+#include "shell/SettingUI.h"
 
-class EndGame : public hr::Component {
+class EndGame : public SettingUI {
 public:
     static inline EndGame *Instance = nullptr;
     int initCalls = 0;

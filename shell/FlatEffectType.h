@@ -11,3 +11,4 @@ enum class FlatEffectType : int32_t {
     RECEIVE_GOLD = 4,
     RECEIVE_DIAMOND = 5,
 };
+static_assert(static_cast<int>(FlatEffectType::RECEIVE_DIAMOND) == 5, "stored value changed");

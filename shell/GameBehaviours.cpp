@@ -1,19 +1,31 @@
 #include "shell/GameBehaviours.h"
 
 #include "core/AchievementData.h"
+#include "core/AdsManager.h"
+#include "core/AnalyticHelper.h"
+#include "core/Configuration.h"
+#include "core/CoreUser.h"
+#include "core/GameTime.h"
 #include "core/LocalizationManager.h"
 #include "core/LocalizedText.h"
 #include "core/PlayerData.h"
 #include "core/RemoteCfg.h"
 #include "core/ShopData.h"
+#include "core/inial.h"
+#include "menus/ChooseLanguage.h"
+#include "menus/Credit.h"
+#include "menus/HomeController.h"
+#include "menus/LeaderboardUI.h"
 #include "platform/engine/BehaviourRegistry.h"
-#include "songs/SongController.h"
-#include "songs/audio/AudioPlayer.h"
-#include "songs/audio/SoundManager.h"
-#include "songs/audio/SuperpoweredSDK.h"
-#include "songs/catalogue/FileDownloader.h"
-#include "songs/catalogue/SongItemData.h"
+#include "progression/AchievementNotice.h"
+#include "progression/AchievementUI.h"
+#include "progression/AchievementUnlock.h"
+#include "progression/ChallengeUI.h"
+#include "progression/ContinuePlay.h"
 #include "progression/EndGame.h"
+#include "progression/NoteEventTry.h"
+#include "progression/NoteEventUI.h"
+#include "progression/UnlockEventSong.h"
 #include "run/GameCam.h"
 #include "run/GameController.h"
 #include "run/GameSupport.h"
@@ -31,16 +43,69 @@
 #include "run/ball/WhiteGate.h"
 #include "run/road/InfiniteRun.h"
 #include "run/road/RunnerController.h"
+#include "shell/DontDestroy.h"
+#include "shell/EarnGoldEffect.h"
+#include "shell/FPSDisplay.h"
 #include "shell/FlatEffect.h"
+#include "shell/ForceUpdate.h"
+#include "shell/InitController.h"
+#include "shell/LaunchServices.h"
+#include "shell/NoticeMessage.h"
+#include "shell/PauseGame.h"
+#include "shell/QuitGame.h"
+#include "shell/RateUs.h"
+#include "shell/ResourceAtlas.h"
+#include "shell/SetScreenRect.h"
+#include "shell/SystemMessage.h"
+#include "shell/UISupport.h"
+#include "shop/DailyReward.h"
+#include "shop/InAppPurchaser.h"
+#include "shop/MisteryBoxReward.h"
+#include "shop/PremiumShop.h"
+#include "shop/ReceiveCurrency.h"
+#include "shop/ReceiveSpecial.h"
+#include "shop/RemoveADS.h"
+#include "songs/SongController.h"
+#include "songs/audio/AudioPlayer.h"
+#include "songs/audio/SoundManager.h"
+#include "songs/audio/SuperpoweredSDK.h"
+#include "songs/catalogue/FileDownloader.h"
+#include "songs/catalogue/SongItemData.h"
+
+#include <string>
+#include <utility>
+
+namespace {
+
+// Popups and windows read their base's template values.
+template <class T> void RegisterPopup(hr::BehaviourRegistry &registry, std::string name) {
+    registry.Register<T>(std::move(name),
+                         [](T &popup, hr::PropertyReader &values) { PopupUI::ReadTemplate(popup, values); });
+}
+
+template <class T> void RegisterWindow(hr::BehaviourRegistry &registry, std::string name) {
+    registry.Register<T>(std::move(name),
+                         [](T &window, hr::PropertyReader &values) { SettingUI::ReadTemplate(window, values); });
+}
+
+} // namespace
 
 void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     // Player data and services.
     registry.Register<RemoteCfg>("RemoteCfg");
     registry.Register<LocalizationManager>("LocalizationManager");
-    registry.Register<LocalizedText>("LocalizedText");
+    registry.Register<LocalizedText>(
+        "LocalizedText", [](LocalizedText &label, hr::PropertyReader &values) { label.key = values.String("key"); });
     registry.Register<AchievementData>("AchievementData");
     registry.Register<ShopData>("ShopData");
     registry.Register<PlayerData>("PlayerData");
+    registry.Register<GameTime>("GameTime");
+    registry.Register<AnalyticHelper>("AnalyticHelper");
+    registry.Register<Configuration>("Configuration");
+    registry.Register<CoreUser>("CoreUser");
+    registry.Register<AdsManager>("AdsManager");
+    registry.Register<inial>("inial");
+    registry.Register<InAppPurchaser>("InAppPurchaser");
 
     // Songs and audio.
     registry.Register<SuperpoweredSDK>("SuperpoweredSDK");
@@ -49,6 +114,45 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<SongItemData>("SongItemData");
     registry.Register<FileDownloader>("FileDownloader");
     registry.Register<SongController>("SongController");
+
+    // The app shell.
+    registry.Register<InitController>("InitController", InitController::ReadTemplate);
+    registry.Register<LaunchServices>("LaunchServices");
+    registry.Register<UISupport>("UISupport");
+    registry.Register<FlatEffect>("FlatEffect", FlatEffect::ReadTemplate);
+    registry.Register<EarnGoldEffect>("EarnGoldEffect");
+    registry.Register<DontDestroy>("DontDestroy");
+    registry.Register<SetScreenRect>("SetScreenRect", SetScreenRect::ReadTemplate);
+    registry.Register<ResourceAtlas>("ResourceAtlas", ResourceAtlas::ReadTemplate);
+    registry.Register<FPSDisplay>("FPSDisplay");
+    RegisterPopup<NoticeMessage>(registry, "NoticeMessage");
+    RegisterPopup<SystemMessage>(registry, "SystemMessage");
+    RegisterPopup<PauseGame>(registry, "PauseGame");
+    RegisterPopup<QuitGame>(registry, "QuitGame");
+    RegisterPopup<ForceUpdate>(registry, "ForceUpdate");
+    RegisterPopup<RateUs>(registry, "RateUs");
+
+    // The screens of later work (their stand-ins).
+    registry.Register<HomeController>("HomeController");
+    registry.Register<ChooseLanguage>("ChooseLanguage");
+    registry.Register<Credit>("Credit");
+    RegisterWindow<LeaderboardUI>(registry, "LeaderboardUI");
+    registry.Register<ContinuePlay>("ContinuePlay");
+    registry.Register<NoteEventUI>("NoteEventUI");
+    registry.Register<NoteEventTry>("NoteEventTry");
+    registry.Register<UnlockEventSong>("UnlockEventSong");
+    registry.Register<AchievementUnlock>("AchievementUnlock");
+    registry.Register<AchievementNotice>("AchievementNotice");
+    RegisterWindow<AchievementUI>(registry, "AchievementUI");
+    RegisterWindow<ChallengeUI>(registry, "ChallengeUI");
+    RegisterWindow<EndGame>(registry, "EndGame");
+    RegisterWindow<PremiumShop>(registry, "PremiumShop");
+    RegisterWindow<DailyReward>(registry, "DailyReward");
+    RegisterWindow<MisteryBoxReward>(registry, "MisteryBoxReward");
+    registry.Register<ReceiveCurrency>("ReceiveCurrency");
+    registry.Register<ReceiveSpecial>("ReceiveSpecial");
+    registry.Register<RemoveADS>("RemoveADS");
+
     // The run.
     registry.Register<GameController>("GameController");
     registry.Register<GameCam>("GameCam");
@@ -67,6 +171,4 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<MisteryBox>("MisteryBox");
     registry.Register<BallExplore>("BallExplore");
     registry.Register<Collector>("Collector");
-    registry.Register<EndGame>("EndGame");
-    registry.Register<FlatEffect>("FlatEffect");
 }

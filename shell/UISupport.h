@@ -1,22 +1,144 @@
 #pragma once
-// The application-wide UI helper. Only the calls the player data makes exist yet; each acts on
-// the live instance and is recorded there, so tests can see what the screens were asked to
-// show. The screens, the header and the popups themselves come with the app shell.
+// The application-wide UI helper, created in the launch scene and kept for the whole
+// application (its node is a root canvas kept across scenes). It owns:
+// - the scene changes: a full-screen cover fades in, the next scene loads behind it (for the
+//   game scene, after the selected song's files are in place), and the cover fades out when the
+//   new scene reports that it is ready; one change at a time (a change asked for while one is
+//   under way is refused, so a double tap starts one download and spends one life);
+// - the popup factory (popups by name from "Prefabs/Popup/" + name, or created at once), drawn
+//   above the covers so that an error notice raised behind a cover can be seen and closed;
+// - the currency header with the life countdown, and the waiting overlay;
+// - the back key, tested once a frame here only;
+// - the generic interface tweens (one rule for all of them, Tween.h).
+//
+// Its operations are class-wide and act on the live instance; without one they do nothing, and
+// without its template parts (a helper made in code) they only record what they were asked.
+//
+// Template: the UISupport node holds "Header" (bars "LiveBar", "GoldBar", "DiamondBar", each
+// with "Value" and "BtnMore"; "LiveBar/CountDown"), "1.BlackBackground" (with a "Loading"
+// text), "2.TutorialBackground" (with "Label" holding "LbDownloading" and "LbLoading",
+// "Loading" with "Fill" and "Pin", and "Hands"), the popup layer "PopupUI" and the waiting
+// overlay "ObjAdsSupport", in that drawing order; optionally "UICamera".
 
+#include "core/Language.h"
 #include "core/VIDEOREWARD.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 #include "progression/Achievement.h"
 #include "shop/Currency.h"
 #include "shop/ShopItem.h"
 
+#include <cstdint>
+#include <functional>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class UISupport {
+namespace hr {
+class Button;
+class Image;
+class Node;
+class RectTransform;
+class SpriteAtlas;
+class Text;
+class Texture;
+} // namespace hr
+
+class NoticeMessage;
+enum class NoticeMessageId : int32_t;
+
+class UISupport : public hr::Component {
 public:
     static UISupport *Instance;
 
+    // Scene and popup names; a popup's name is also its template under "Prefabs/Popup/".
+    static constexpr std::string_view SCENE_HOME = "1.Home";
+    static constexpr std::string_view SCENE_GAME = "2.Game";
+    static constexpr std::string_view POPUP_PAUSE = "PauseGame";
+    static constexpr std::string_view POPUP_NOTICE = "NoticeMessage";
+    static constexpr std::string_view POPUP_CONTINUE_PLAY = "ContinuePlay";
+    static constexpr std::string_view POPUP_CHOOSE_LANGUAGE = "ChooseLanguage";
+    static constexpr std::string_view POPUP_REMOVE_ADS = "RemoveADS";
+    static constexpr std::string_view POPUP_IMPORT_MUSIC = "ImportMusic";
+    static constexpr std::string_view POPUP_CHOOSE_BTN_MODE = "ChooseBtnMode";
+    static constexpr std::string_view POPUP_DELETE_SONG = "DeleteSong";
+    static constexpr std::string_view POPUP_ACHIEVEMENT_UNLOCK = "AchievementUnlock";
+    static constexpr std::string_view POPUP_ACHIEVEMENT_NOTICE = "AchievementNotice";
+    static constexpr std::string_view POPUP_RECEIVE_CURRENCY = "ReceiveCurrency";
+    static constexpr std::string_view POPUP_RECEIVE_SPECIAL = "ReceiveSpecial";
+    static constexpr std::string_view POPUP_RATE_US = "RateUs";
+    static constexpr std::string_view POPUP_FORCE_UPDATE = "ForceUpdate";
+    static constexpr std::string_view POPUP_SYSTEM_NOTICE = "SystemMessage";
+    static constexpr std::string_view POPUP_SALE = "SalePopup";
+    static constexpr std::string_view POPUP_UNLOCK_EVENT_SONG = "UnlockEventSong";
+    static constexpr std::string_view POPUP_NOTE_EVENT_UI = "NoteEventUI";
+    static constexpr std::string_view POPUP_NOTE_EVENT_TRY = "NoteEventTry";
+    static constexpr std::string_view POPUP_CREDIT = "Credit";
+    static constexpr std::string_view kPopupFolder = "Prefabs/Popup/";
+
+    // Design-canvas units, set when the helper is created. Only topPos is used: where a popup's
+    // window waits before it shows.
+    static inline glm::vec3 rightPos{0.0f};
+    static inline glm::vec3 leftPos{0.0f};
+    static inline glm::vec3 topPos{0.0f};
+    static inline glm::vec3 bottomPos{0.0f};
+
+    // Seconds of each cover's fade in and out.
+    static constexpr float kCoverSeconds = 0.5f;
+
+    // --- covers and the song-file check (borrowed parts of the template)
+    hr::Image *BlackBackground = nullptr;
+    hr::Text *LoadingText = nullptr;
+    hr::Image *TutorialBackground = nullptr;
+    std::vector<hr::Text *> tutorialLbs;
+    std::vector<hr::Image *> handSprs;
+    hr::Image *LoadingBg = nullptr;
+    hr::Image *LoadingFill = nullptr;
+    hr::Image *LoadingPin = nullptr;
+    hr::Node *LbDownloading = nullptr;
+    hr::Node *LbLoading = nullptr;
+    // The cover of the change in progress or last made; none before the first one.
+    hr::Image *currBackground = nullptr;
+    bool isLoadingResource = false;
+    bool isPausePopupShow = false;
+    bool isNeedGameResume = false;
+    float musicTimer = 0; // seconds of music saved when the back key paused a run
+
+    // --- popup layer, header, overlay
+    hr::Node *popupParent = nullptr;
+    std::shared_ptr<hr::SpriteAtlas> uiAtlas;
+    std::shared_ptr<hr::SpriteAtlas> eventAtlas;
+    hr::Node *uiCamera = nullptr;
+    int screenHeight = 1920;
+    int screenWidth = 1080;
+    hr::Node *header = nullptr;
+    hr::Node *liveBar = nullptr;
+    hr::Node *goldBar = nullptr;
+    hr::Node *diamondBar = nullptr;
+    hr::Text *lbGold = nullptr;
+    hr::Text *lbDiamon = nullptr;
+    hr::Text *lbLive = nullptr;
+    hr::Text *lbLiveCountDown = nullptr;
+    hr::Button *btnMoreGold = nullptr;
+    hr::Button *btnMoreDiamon = nullptr;
+    hr::Button *btnMoreLive = nullptr;
+    bool isPassShowCurrency = false; // the next header refresh is skipped once
+    hr::Node *objAdsSupport = nullptr;
+    std::shared_ptr<hr::Texture> avatarHolderTex;
+    // The kind of the rewarded advert requested last, and the song its unlock advert is for.
+    VIDEOREWARD videoReward = VIDEOREWARD::BUY_ITEM;
+    std::string videoUnlockLevel;
+    // Start and end of the flying icons of the next grant, and their number.
+    glm::vec3 sourcePos{0.0f};
+    glm::vec3 targetPos{0.0f};
+    int flatEffectCount = 1;
+
+    // --- what the helper was asked, most recent last (the last kRecordLimit of each kind)
+    static constexpr size_t kRecordLimit = 64;
     struct LiveCountDown {
         std::string text;
         bool isInfinite = false;
@@ -25,54 +147,136 @@ public:
         Currency type = Currency::NONE;
         int id = 0;
     };
-
-    // The kind of the rewarded advert requested last, and the song its unlock advert is for.
-    VIDEOREWARD videoReward = VIDEOREWARD::BUY_ITEM;
-    std::string videoUnlockLevel;
-
-    // What the screens were asked to show, in order.
     int showCurrencyCalls = 0;
     std::vector<LiveCountDown> liveCountDowns;
     std::vector<Special> receiveSpecials;
     std::vector<std::optional<Achievement>> achievementNotices;
     std::vector<std::string> loadedLevels;
     std::vector<std::string> notices;
-    std::vector<std::string> popups;
-    int loadLevelDoneCalls = 0;
+    std::vector<std::string> popups; // names asked of ShowPopup
     int loadResourceDoneCalls = 0;
     std::vector<ShopItem> paidItems;
     int hideOverlayCalls = 0;
 
     UISupport();
-    ~UISupport();
+    ~UISupport() override;
     UISupport(const UISupport &) = delete;
     UISupport &operator=(const UISupport &) = delete;
 
-    // Refreshes the currency header.
+    void Awake() override;
+    void Start() override;
+    // The back key, and the progress bar while the song files are checked.
+    void Update(float deltaTime) override;
+
+    // --- scene changes
+    // Changes scene behind a cover ("1.Home" or "2.Game"). Refused (logged) while another change
+    // is under way.
+    static void LoadLevel(std::string_view sceneName);
+    // A change's cover is in, or its scene is being loaded.
+    [[nodiscard]] static bool IsChangingScene();
+    // The new scene is ready: the cover fades out (nothing when no cover was ever shown).
+    static void LoadLevelDone();
+    // The song-file check of the game scene (started by the change itself).
+    static void CheckResource();
+    // The selected song's files are in place: the game scene loads.
+    static void LoadResourceDone();
+    // The progress bar, 0 to 1; the pin travels from -355 to 355 design units.
+    static void SetFillAmount(float amount);
+    static void SetTutorialAlpha(float alpha);
+    // Continues a run paused by the back key.
+    static void Resume();
+    // After `delay` seconds: music out over 0.5 s, the file rows dropped, the selected song stored
+    // as the last song, and a change to the game scene.
+    static void PlayWithDelay(float delay);
+
+    // --- popups
+    // Creates the popup `name` after `delay` seconds (one frame later for 0) and runs its
+    // initialiser when its condition holds; nothing is created otherwise.
+    static void ShowPopup(std::string_view name, float delay);
+    static void ShowNoticeMessage(NoticeMessageId messageId);
+    static void ShowNoticeMessage(std::string_view message);
+    // One achievement, or none for "several achievements".
+    static void ShowAchievementNotice(const std::optional<Achievement> &achievement);
+    static void ShowSystemMessage(std::string_view message);
+    static void ShowReceiveCurrency(Currency earnType1, int earn1, int count1, Currency earnType2, int earn2,
+                                    int count2);
+    // The reward popup of a ball or road.
+    static void ShowReceiveSpecial(Currency earnType, int earnId);
+
+    // --- header and overlay
     static void ShowCurrency();
     static void ShowLiveCountDown(std::string_view text, bool isInfinite);
-    // The reward popup of a ball or road.
-    static void ShowReceiveSpecial(Currency type, int id);
-    // The achievement notice: one achievement, or none for "several achievements".
-    static void ShowAchievementNotice(const std::optional<Achievement> &achievement);
-    // Changes scene behind the loading cover ("1.Home" or "2.Game").
-    static void LoadLevel(std::string_view sceneName);
-    // The notice popup with a given text.
-    static void ShowNoticeMessage(std::string_view message);
-    // The selected song's files are in place: the change to the game scene goes on.
-    static void LoadResourceDone();
+    // Lays the header out for diamonds on or off (remote ActiveDiamond).
+    static void ReloadHeader();
+    static void ShowHeader(bool shown);
+    static void ShowOverlay();
+    // Also lets the play-time clock go on.
+    static void HideOverlay();
     // Grants a shop row (recorded until the shops are built).
     static void OnPayFinish(const ShopItem &itemInfor);
-    // Hides the waiting overlay; the play-time clock goes on.
-    static void HideOverlay();
+
+    // --- tweens (timed sequences of the helper; see Tween.h). A tween of an object that is
+    // destroyed meanwhile ends without touching it.
+    static void MoveToPos(hr::Node *transform, glm::vec3 position, float duration);
+    static void Move(hr::Node *transform, glm::vec3 from, glm::vec3 to, float duration);
+    static void MoveRectAnimation(hr::RectTransform *rect, glm::vec3 from, glm::vec3 to, float duration);
+    static void Scale(hr::Node *transform, float from, float to, float duration);
+    static void ScaleAnimation(hr::Node *transform, float from, float to, float duration);
+    static void Fade(hr::Image *image, float from, float to, float duration);
+    static void FadeText(hr::Text *text, float from, float to, float duration);
+    // World Euler angles, interpolated angle by angle.
+    static void Rotate(hr::Node *transform, glm::vec3 from, glm::vec3 to, float duration);
+    // The font size interpolated and truncated toward zero.
+    static void ChangeTextSize(hr::Text *text, int startSize, int endSize, float duration);
+    // Turns the object about its depth axis by up to 10 degrees either way each frame, then puts
+    // back the rotation it had.
+    static void Shake(hr::Node *transform, float duration);
+
+    // --- small operations
+    [[nodiscard]] static glm::vec4 GetRGBColor(float r, float g, float b, float a);
+    // True for a uniform whole number 0..99 below `percent`.
+    [[nodiscard]] static bool RandomByPercent(int percent);
+    [[nodiscard]] static float FloadRandom(float min, float max);
+    static void DestroyGOByTag(std::string_view tag);
+    // The application's store page; empty when the store address is not set.
+    [[nodiscard]] static std::string GetAppUrl();
+    [[nodiscard]] static std::string GetLanguage(Language language);
     // The data folder followed by "/".
     [[nodiscard]] static std::string GetPersistentPath();
+    [[nodiscard]] static std::string GetStreamingPath();
 
-    // The popup "name" (after `delay` seconds; only 0 is used yet), made and initialised at once
-    // for the run's popups "ContinuePlay" and "NoteEventTry"; every name is recorded.
-    static void ShowPopup(std::string_view name, float delay);
-    // The new scene is ready: the cover may go.
-    static void LoadLevelDone();
-    // True with a chance of `percent` in 100: a uniform integer 0..99 below it.
-    [[nodiscard]] static bool RandomByPercent(int percent);
+private:
+    enum class Change : uint8_t { None, Covering, Loading };
+
+    void FindParts();
+    void PlaceCovers();
+    void WireMoreButtons();
+    // The popup `name` under the popup layer (at the scene's roots without one): scale 0 with its
+    // window waiting at topPos, or scale 1 as it stands `atOnce`.
+    hr::Node *CreatePopup(std::string_view name, bool atOnce);
+    // Makes the popup `name` and runs its initialiser when its condition holds.
+    void OpenPopup(std::string_view name);
+    void ShowNotice(std::string record, const std::function<void(NoticeMessage &)> &fill);
+    void StartTween(hr::Routine routine);
+    void ShowCover(hr::Image *cover, bool shown);
+    void SetCoverAlpha(hr::Image *cover, float alpha);
+    // Ends a cover fade still running (its cover hidden when it was fading out).
+    void EndCoverFade();
+    void BackKey();
+    void PauseRun();
+    hr::Routine _ShowPopup(std::string name, float delay);
+    hr::Routine _CoverIn(std::string sceneName, float seconds);
+    hr::Routine _CoverOut(float seconds);
+    hr::Routine _PlayWithDelay(float delay);
+
+    template <class T> static void Record(std::vector<T> &records, T value);
+
+    struct State {
+        bool built = false; // Awake found the template's parts
+        Change change = Change::None;
+        std::string changeTarget;
+        uint64_t loadFrame = 0;
+        hr::RoutineHandle coverFade;
+        bool coverFadingOut = false;
+    } state_;
 };

@@ -2,9 +2,9 @@
 // The daily-gift window.
 // Until it is built, it keeps the class-wide instance and records the calls made to it.
 
-#include "platform/engine/Component.h"
+#include "shell/SettingUI.h"
 
-class DailyReward : public hr::Component {
+class DailyReward : public SettingUI {
 public:
     static inline DailyReward *Instance = nullptr;
     int initCalls = 0;
@@ -20,7 +20,10 @@ public:
             Instance = nullptr;
     }
     void Init() { ++initCalls; }
-    void BtnCloseSub_Click() { ++closeCalls; }
+    void BtnCloseSub_Click() {
+        ++closeCalls;
+        BtnClose_Click();
+    }
     // The advert that doubles the gift has paid.
     void OnRewardAdsDone() { ++rewardAdsDoneCalls; }
 };

@@ -2,9 +2,9 @@
 // The mystery-box reward window.
 // Until it is built, it keeps the class-wide instance and records the calls made to it.
 
-#include "platform/engine/Component.h"
+#include "shell/SettingUI.h"
 
-class MisteryBoxReward : public hr::Component {
+class MisteryBoxReward : public SettingUI {
 public:
     static inline MisteryBoxReward *Instance = nullptr;
     int initCalls = 0;

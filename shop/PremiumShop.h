@@ -3,13 +3,13 @@
 // on: the header's "+" buttons and a balance too small for a price open it with NONE and the
 // currency.
 
-#include "platform/engine/Component.h"
+#include "shell/SettingUI.h"
 #include "shop/Currency.h"
 #include "shop/ShopType.h"
 
 #include <vector>
 
-class PremiumShop : public hr::Component {
+class PremiumShop : public SettingUI {
 public:
     static PremiumShop *Instance;
 
@@ -23,5 +23,5 @@ public:
     ~PremiumShop() override;
 
     static void Init(ShopType shopType, Currency currency);
-    void BtnCloseSub_Click() {}
+    void BtnCloseSub_Click() { BtnClose_Click(); }
 };

@@ -91,4 +91,17 @@ glm::vec2 PropertyReader::Vec2(std::string_view key, glm::vec2 fallback) { retur
 glm::vec3 PropertyReader::Vec3(std::string_view key, glm::vec3 fallback) { return Vector<3>(key, fallback); }
 glm::vec4 PropertyReader::Vec4(std::string_view key, glm::vec4 fallback) { return Vector<4>(key, fallback); }
 
+glm::vec4 PropertyReader::Color(std::string_view key, glm::vec4 fallback) {
+    const nlohmann::json *v = Raw(key);
+    if (v && v->is_array() && v->size() == 3) {
+        glm::vec3 rgb = Vector<3>(key, glm::vec3(fallback));
+        return {rgb, 1.0f};
+    }
+    return Vector<4>(key, fallback);
+}
+
+void PropertyReader::FailChoice(std::string_view key, const std::string &names) {
+    Fail(fmt::format("'{}' must be one of {} ({})", key, names, Raw(key)->dump()));
+}
+
 } // namespace hr

@@ -25,30 +25,15 @@
 namespace hr {
 namespace {
 
-// Reads a name from a fixed list; a name outside it is reported and `fallback` kept.
+// A name from a fixed list, and a colour as [r, g, b] (opaque) or [r, g, b, a], as every reader
+// of templates reads them.
 template <class E>
 E ReadEnum(PropertyReader &p, std::string_view key, E fallback,
            std::initializer_list<std::pair<std::string_view, E>> names) {
-    if (!p.Has(key))
-        return fallback;
-    const std::string given = p.String(key, "");
-    std::string known;
-    for (const auto &[name, value] : names) {
-        if (name == given)
-            return value;
-        known += (known.empty() ? "" : ", ") + std::string(name);
-    }
-    p.Fail(fmt::format("'{}' must be one of {} ({})", key, known, p.Raw(key)->dump()));
-    return fallback;
+    return p.Choice(key, fallback, names);
 }
 
-// A colour as [r, g, b] (opaque) or [r, g, b, a], as the render components read it.
-glm::vec4 ReadColor(PropertyReader &p, std::string_view key, glm::vec4 fallback) {
-    const nlohmann::json *value = p.Raw(key);
-    if (value && value->is_array() && value->size() == 3)
-        return glm::vec4(p.Vec3(key, glm::vec3(fallback)), 1.0f);
-    return p.Vec4(key, fallback);
-}
+glm::vec4 ReadColor(PropertyReader &p, std::string_view key, glm::vec4 fallback) { return p.Color(key, fallback); }
 
 void ReadRect(Node &node, PropertyReader &p) {
     RectTransform &rect = RectTransform::Of(node);

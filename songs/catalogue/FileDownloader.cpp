@@ -8,6 +8,8 @@
 #include "platform/services/Services.h"
 #include "shell/UISupport.h"
 
+#include <cerrno>
+
 FileDownloader *FileDownloader::Instance = nullptr;
 
 namespace {
@@ -115,6 +117,7 @@ hr::Routine FileDownloader::_DownloadData(int index) {
     }
     hr::Log::Info("Download Okie");
     retryTime = 0;
+    progress = 1;
     UISupport::LoadResourceDone();
 }
 
@@ -134,14 +137,16 @@ bool FileDownloader::CopyPacked(const std::string &stem, std::string_view ext, i
         isDownloadFailed = true;
         return false;
     }
-    if (hr::Status made = files->CreateFolder(files->DataPath(kSongsFolder)); !made) {
-        hr::Log::Error("FileDownloader::_DownloadData: {}", made.ErrorMessage());
-        isDiskFull = true;
-        return false;
-    }
-    if (hr::Status written = files->WriteAtomic(*local, *bytes); !written) {
+    hr::Status written = files->CreateFolder(files->DataPath(kSongsFolder));
+    if (written)
+        written = files->WriteAtomic(*local, *bytes);
+    if (!written) {
         hr::Log::Error("FileDownloader::_DownloadData: {}", written.ErrorMessage());
-        isDiskFull = true;
+        // Told apart by the error code: the message is the system's and may be translated.
+        if (files->LastWriteErrno() == ENOSPC)
+            isDiskFull = true;
+        else
+            isDownloadFailed = true;
         return false;
     }
     if (static_cast<int64_t>(bytes->size()) < minBytes) {
@@ -154,3 +159,22 @@ bool FileDownloader::CopyPacked(const std::string &stem, std::string_view ext, i
 }
 
 void FileDownloader::ErrorDownload() { UISupport::ShowNoticeMessage(LocalizationManager::GetString("DOWNLOAD_ERROR")); }
+
+void FileDownloader::PrepareData() {
+    progress = 0;
+    const int index = GSetting::SelectedId;
+    const std::string audio = LocalPath(index, mp3Ext);
+    const std::string content = LocalPath(index, binExt);
+    hr::Files *files = hr::Services::Get().files;
+    if (files && !audio.empty() && !content.empty() && files->Exists(audio) && files->Exists(content)) {
+        progress = 1;
+        UISupport::LoadResourceDone();
+        return;
+    }
+    DownloadData(index);
+}
+
+void FileDownloader::GetOnlineConfigFile() {
+    ++onlineConfigRequests;
+    hr::Log::Info("FileDownloader::GetOnlineConfigFile: the online catalogues are not refreshed in this build");
+}

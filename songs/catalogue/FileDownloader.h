@@ -28,10 +28,16 @@ public:
     // A song's audio file shorter than this is no audio file (an error page, a cut transfer).
     static constexpr int64_t kMinAudioBytes = 5120;
 
-    // The current attempt failed; writing a file failed; failed attempts so far.
+    // The current attempt failed; a file could not be written for want of space; failed
+    // attempts so far.
     bool isDownloadFailed = false;
     bool isDiskFull = false;
     int retryTime = 0;
+    // Share of the current song's files in place, 0 to 1.
+    float progress = 0;
+    // Refreshes of the online catalogues asked for (the refresh itself comes with the
+    // downloader).
+    int onlineConfigRequests = 0;
 
     FileDownloader();
     ~FileDownloader() override;
@@ -59,6 +65,14 @@ public:
     hr::Routine _DownloadData(int index);
     // The "DOWNLOAD_ERROR" notice.
     static void ErrorDownload();
+
+    // The selected song's two files: when both are in the song folder the scene change goes on
+    // at once (UISupport::LoadResourceDone); otherwise they are fetched (DownloadData).
+    void PrepareData();
+    // Progress of PrepareData, 0 to 1.
+    [[nodiscard]] float GetProgress() const { return progress; }
+    // Starts the background refresh of the online catalogues; the launch does not wait for it.
+    void GetOnlineConfigFile();
 
 private:
     // Copies the packed file "Songs/<stem><ext>" to its local path. False (logged) when the

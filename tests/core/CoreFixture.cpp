@@ -4,7 +4,6 @@
 #include <fstream>
 
 namespace hr::test {
-namespace {
 
 void ResetGlobalSettings() {
     GSetting::IsRelease = false;
@@ -24,8 +23,6 @@ void ResetGlobalSettings() {
     GSetting::CurrentChallenge = nullptr;
     GSetting::Init();
 }
-
-} // namespace
 
 CoreFixture::CoreFixture() {
     Log::SetConsoleLevel(LogLevel::Warning); // the capture still sees every line

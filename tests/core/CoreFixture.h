@@ -39,6 +39,10 @@
 
 namespace hr::test {
 
+// Puts the global settings back to a fresh process's values (the build switches off, Init run,
+// no catalogues, no selection).
+void ResetGlobalSettings();
+
 // The service objects of the launch scene, built in its order and destroyed in reverse.
 struct GameServices {
     Configuration configuration;

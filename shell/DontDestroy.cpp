@@ -1,0 +1,5 @@
+#include "shell/DontDestroy.h"
+
+#include "core/AppService.h"
+
+void DontDestroy::Awake() { AppService::KeepOrDestroy(*this, true); }
