@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include "core/GSetting.h"
+#include "menus/HomeController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
@@ -10,6 +11,7 @@
 #include "run/ball/BallController.h"
 #include "run/road/InfiniteRun.h"
 #include "run/road/RunnerController.h"
+#include "shell/UISupport.h"
 
 #include <fmt/format.h>
 
@@ -25,6 +27,8 @@ constexpr float kLanes[] = {-3.75f, -3.5f, -1.25f, 0.0f, 1.25f, 3.5f, 3.75f};
 // How far ahead (road units) the finger looks, and how deep one row of balls is.
 constexpr float kLookAhead = 70.0f;
 constexpr float kRowDepth = 3.0f;
+// A row just passed still touches the ball for this many road units: the finger waits for it.
+constexpr float kBehind = 2.5f;
 // Finger pixels per road unit of error per frame, and the fastest finger move per frame.
 constexpr float kFingerGain = 40.0f;
 constexpr float kMaxFingerStep = 90.0f;
@@ -46,14 +50,22 @@ void Autoplay::Update(float /*dt*/) {
     if (finished)
         return;
     GameController *game = GameController::Instance;
-    if (!game)
+    if (!game) {
+        // On the home screen (every launch after the first): its Play button plays the first song.
+        if (HomeController *home = HomeController::Instance; home && !UISupport::IsChangingScene() && !homePressed_) {
+            homePressed_ = true;
+            home->BtnPlay_Click();
+        }
         return;
+    }
     ++frames_;
     if (game->isShowEndGame || (EndGame::Instance && EndGame::Instance->initCalls > 0)) {
         Finish();
         return;
     }
     if (!game->isPlaying) {
+        // The autoplay plays the road once: endless rounds would never reach the results.
+        GSetting::IsDisableEndlessMode = true;
         StartWhenAsked();
         return;
     }
@@ -99,7 +111,7 @@ float Autoplay::TargetLane(float ballX) const {
     float nearest = std::numeric_limits<float>::max();
     for (const hr::Node *b : balls) {
         glm::vec3 local = runner.InverseTransformPoint(b->Position());
-        if (local.z < -0.5f || local.z > kLookAhead)
+        if (local.z < -kBehind || local.z > kLookAhead)
             continue;
         ahead.push_back({local.x, local.z, ball->IsSameColor(*b)});
         nearest = std::min(nearest, local.z);

@@ -50,4 +50,5 @@ private:
     glm::vec2 finger_{540.0f, 600.0f};
     long frames_ = 0;
     int playTapFrames_ = 0;
+    bool homePressed_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
+#include "app/Autoplay.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/render/RenderComponents.h"
@@ -61,6 +62,13 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
+// The scripted player rides on a node kept across scenes, so it follows the launch into the run.
+Autoplay *StartAutoplay(hr::Engine &engine) {
+    hr::Node *node = engine.CreateNode("Autoplay");
+    engine.KeepAcrossScenes(node);
+    return node->AddComponent<Autoplay>();
+}
+
 int RunHeadless(const Options &options) {
     hr::SystemClock wallClock;
     hr::HeadlessOptions headless;
@@ -80,6 +88,7 @@ int RunHeadless(const Options &options) {
     services.AttachTo(runner.engine());
     RegisterGameBehaviours(runner.engine().Behaviours());
     runner.engine().LoadScene(std::string(kLaunchScene));
+    Autoplay *autoplay = options.autoplay ? StartAutoplay(runner.engine()) : nullptr;
 
     hr::Log::Info("hueroll: headless, data folder '{}', assets '{}'", options.dataDir, headless.assetsFolder);
     if (!options.screenshot.empty())
@@ -95,9 +104,11 @@ int RunHeadless(const Options &options) {
         ++frame;
         if (options.frames < 0 && frame >= kHeadlessFrameCap) {
             hr::Log::Warning("hueroll: stopping after 30 minutes of game time with no quit request");
-            return options.songSeconds >= 0 ? EXIT_FAILURE : EXIT_SUCCESS;
+            return options.songSeconds >= 0 || autoplay ? EXIT_FAILURE : EXIT_SUCCESS;
         }
     }
+    if (autoplay)
+        return autoplay->finished && autoplay->outcome.reachedEnd ? EXIT_SUCCESS : EXIT_FAILURE;
     return EXIT_SUCCESS;
 }
 
