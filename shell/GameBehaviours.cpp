@@ -1,6 +1,7 @@
 #include "shell/GameBehaviours.h"
 
 #include "core/AchievementData.h"
+#include "core/LeaderboardData.h"
 #include "core/AdsManager.h"
 #include "core/AnalyticHelper.h"
 #include "core/Configuration.h"
@@ -47,6 +48,7 @@
 #include "shell/EarnGoldEffect.h"
 #include "shell/FPSDisplay.h"
 #include "shell/FlatEffect.h"
+#include "shell/ScreenShot.h"
 #include "shell/ForceUpdate.h"
 #include "shell/InitController.h"
 #include "shell/LaunchServices.h"
@@ -105,6 +107,8 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<CoreUser>("CoreUser");
     registry.Register<AdsManager>("AdsManager");
     registry.Register<inial>("inial");
+    registry.Register<LeaderboardData>("LeaderboardData");
+    registry.Register<ScreenShot>("ScreenShot");
     registry.Register<InAppPurchaser>("InAppPurchaser");
 
     // Songs and audio.
