@@ -10,7 +10,6 @@
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/render/RenderComponents.h"
-#include "platform/render/Resources.h"
 #include "platform/services/Files.h"
 #include "platform/services/MusicSource.h"
 #include "platform/services/ServiceSet.h"
@@ -79,7 +78,6 @@ int RunHeadless(const Options &options) {
                              .attachLogFile = true});
     services.Install();
     services.AttachTo(runner.engine());
-    hr::Resources::Scope resources(headless.assetsFolder);
     RegisterGameBehaviours(runner.engine().Behaviours());
     runner.engine().LoadScene(std::string(kLaunchScene));
 
@@ -117,7 +115,6 @@ int RunDesktop(const Options &options, int width, int height) {
                              .attachLogFile = true});
     services.Install();
     services.AttachTo(engine);
-    hr::Resources::Scope resources(assets);
 
     auto desktop = hr::DesktopApp::Open({.windowSize = {width, height}, .assetsFolder = assets});
     if (!desktop) {
@@ -125,7 +122,7 @@ int RunDesktop(const Options &options, int width, int height) {
         return -1;
     }
     (*desktop)->Attach(engine, services);
-    // The engine's own layers, as the headless runner registers them, then the game's.
+    // Templates name the platform's components by type, as on the headless back end.
     hr::RegisterRenderComponents(engine.Behaviours());
     hr::RegisterUiComponents(engine.Behaviours());
     RegisterGameBehaviours(engine.Behaviours());

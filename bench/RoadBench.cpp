@@ -15,6 +15,7 @@
 #include "shell/PrefabSupport.h"
 #include "shell/UISupport.h"
 #include "songs/audio/SuperpoweredSDK.h"
+#include "tests/run/road/NoteGroups.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -34,16 +35,6 @@ struct Song {
     std::vector<NoteData> easy, normal, advance;
 };
 
-void Add(std::vector<NoteData> &track, float t, std::initializer_list<int> indices) {
-    for (int index : indices) {
-        NoteData n;
-        n.timeAppear = t;
-        n.stringIndex = index;
-        n.noteOrder = static_cast<int32_t>(track.size());
-        track.push_back(n);
-    }
-}
-
 // 300 s, a note group every 0.1 s spread over the three tracks: 3,000 notes, breaks at 100 s
 // and 200 s.
 Song FiveMinuteSong() {
@@ -53,26 +44,26 @@ Song FiveMinuteSong() {
     for (int slot = 5; notes < 3000; ++slot) {
         const float t = static_cast<float>(slot) / 10;
         if (slot == 1000 || slot == 2000) {
-            Add(song.easy, t, {4});
+            AddGroup(song.easy, t, {4});
             ++notes;
             continue;
         }
         const float r = notes > 2997 ? 0 : random.Value(); // the last notes one at a time: 3,000 exactly
         const int lane = random.Range(0, 4);
         if (r < 0.45f) {
-            Add(song.easy, t, {lane});
+            AddGroup(song.easy, t, {lane});
             notes += 1;
         } else if (r < 0.55f) {
-            Add(song.easy, t, {lane, 4});
+            AddGroup(song.easy, t, {lane, 4});
             notes += 2;
         } else if (r < 0.58f) {
-            Add(song.easy, t, {0, 1, 2});
+            AddGroup(song.easy, t, {0, 1, 2});
             notes += 3;
         } else if (r < 0.80f) {
-            Add(song.normal, t, {lane});
+            AddGroup(song.normal, t, {lane});
             notes += 1;
         } else {
-            Add(song.advance, t, {lane});
+            AddGroup(song.advance, t, {lane});
             notes += 1;
         }
     }

@@ -57,6 +57,23 @@ void AddSongBlock(Params &p, const Song &song) {
         AddText(p, TN::unlock, *unlock);
 }
 
+// An advert's step counts in the user properties; a request does not.
+void CountStep(Click_Show ci, int &click, int &show, int &finish) {
+    if (ci == Click_Show::click)
+        ++click;
+    else if (ci == Click_Show::show)
+        ++show;
+    else if (ci == Click_Show::finish)
+        ++finish;
+}
+
+// An event of the location and one "name".
+void NameEvent(std::string_view event, std::string_view name) {
+    Params p = AnalyticHelper::GetDefaultParam(true);
+    AddText(p, TN::name, name);
+    AnalyticHelper::LogEvent(event, p);
+}
+
 Params ResultParams(const Song &song, int comboMax, int mistery, float progress, int score, int star, int gold) {
     Params p = AnalyticHelper::GetDefaultParam(true);
     AddSongBlock(p, song);
@@ -110,48 +127,24 @@ void AnalyticHelper::Song_Fail(const Song &song, int comboMax, int mistery, floa
     LogEvent(TN::song_fail, p);
 }
 
-void AnalyticHelper::Song_Try(const Song &song) {
-    Params p = GetDefaultParam(true);
-    AddText(p, TN::name, song.Path);
-    LogEvent(TN::song_try, p);
-}
+void AnalyticHelper::Song_Try(const Song &song) { NameEvent(TN::song_try, song.Path); }
 
-void AnalyticHelper::Song_Try_Replay(const Song &song) {
-    Params p = GetDefaultParam(true);
-    AddText(p, TN::name, song.Path);
-    LogEvent(TN::song_try_replay, p);
-}
+void AnalyticHelper::Song_Try_Replay(const Song &song) { NameEvent(TN::song_try_replay, song.Path); }
 
-void AnalyticHelper::Button_Click(std::string_view name) {
-    Params p = GetDefaultParam(true);
-    AddText(p, TN::name, name);
-    LogEvent(TN::button_click, p);
-}
+void AnalyticHelper::Button_Click(std::string_view name) { NameEvent(TN::button_click, name); }
 
 void AnalyticHelper::VideoAds(Click_Show ci, VIDEOREWARD type) {
     Params p = GetDefaultParam(true);
     AddText(p, TN::reward, VideoRewardName(type));
     LogEvent(fmt::format("{}_{}", TN::videoads, ClickShowName(ci)), p);
-    if (!userProperties)
-        return;
-    if (ci == Click_Show::click)
-        ++userProperties->videoads_click;
-    else if (ci == Click_Show::show)
-        ++userProperties->videoads_show;
-    else if (ci == Click_Show::finish)
-        ++userProperties->videoads_finish;
+    if (UserProperties *record = userProperties ? &*userProperties : nullptr)
+        CountStep(ci, record->videoads_click, record->videoads_show, record->videoads_finish);
 }
 
 void AnalyticHelper::FullAds(Click_Show ci) {
     LogEvent(fmt::format("{}_{}", TN::fullads, ClickShowName(ci)), GetDefaultParam(true));
-    if (!userProperties)
-        return;
-    if (ci == Click_Show::click)
-        ++userProperties->fullads_click;
-    else if (ci == Click_Show::show)
-        ++userProperties->fullads_show;
-    else if (ci == Click_Show::finish)
-        ++userProperties->fullads_finish;
+    if (UserProperties *record = userProperties ? &*userProperties : nullptr)
+        CountStep(ci, record->fullads_click, record->fullads_show, record->fullads_finish);
 }
 
 void AnalyticHelper::Item_Buy(std::string_view name, std::string_view type, float value, Currency getType) {
@@ -224,17 +217,9 @@ void AnalyticHelper::MisteryBoxPreview(const Song &song, float progress, Currenc
     MisteryBoxEvent(TN::mistery_box_preview, song, progress, gift1, quant1, gift2, quant2);
 }
 
-void AnalyticHelper::BuyGlobalSale(std::string_view package) {
-    Params p = GetDefaultParam(true);
-    AddText(p, TN::name, package);
-    LogEvent(TN::buy_global_sale, p);
-}
+void AnalyticHelper::BuyGlobalSale(std::string_view package) { NameEvent(TN::buy_global_sale, package); }
 
-void AnalyticHelper::BuySpecialOffer(std::string_view package) {
-    Params p = GetDefaultParam(true);
-    AddText(p, TN::name, package);
-    LogEvent(TN::buy_special_offer, p);
-}
+void AnalyticHelper::BuySpecialOffer(std::string_view package) { NameEvent(TN::buy_special_offer, package); }
 
 void AnalyticHelper::ClaimMusicEvent(int step) {
     Params p = GetDefaultParam(true);
@@ -244,9 +229,7 @@ void AnalyticHelper::ClaimMusicEvent(int step) {
 
 void AnalyticHelper::MusicEventUnlockEventSong(std::string_view songName) {
     hr::Log::Info("MusicEventUnlockEventSong {}", songName);
-    Params p = GetDefaultParam(true);
-    AddText(p, TN::name, songName);
-    LogEvent(TN::music_event_unlock_song, p);
+    NameEvent(TN::music_event_unlock_song, songName);
 }
 
 void AnalyticHelper::ChallengeResult(std::string_view name, int stage) {

@@ -10,12 +10,17 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Resources.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/spline/Spline.h"
 #include "platform/spline/SplineMesh.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
@@ -70,6 +75,74 @@ Node *Ball(Engine &engine, Node *parent, const std::shared_ptr<Mesh> &sphere, in
     ball->AddComponent<MeshRenderer>()->SetSharedMaterial(
         Textured("Standard", fmt::format("Textures/Ball/ball_{}_{}", design, colour)));
     return ball;
+}
+
+// An interface node at an anchor point of its parent.
+Node *Panel(Engine &engine, Node *parent, std::string name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    Node *n = engine.CreateNode(std::move(name), parent);
+    RectTransform &rect = RectTransform::Of(*n);
+    rect.SetAnchors(anchor);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return n;
+}
+
+Image *AddImage(Node *node, const SpriteAtlas *atlas, std::string_view sprite, ImageType type = ImageType::Simple) {
+    auto *image = node->AddComponent<Image>();
+    image->sprite = atlas ? atlas->GetSprite(sprite) : nullptr;
+    image->type = type;
+    return image;
+}
+
+Text *AddText(Node *node, std::string text, int fontSize, Alignment alignment) {
+    auto *label = node->AddComponent<Text>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->alignment = alignment;
+    return label;
+}
+
+// The header of counters, a title in two scripts fitted to its box, a progress bar, a radial
+// timer and a button: every way the interface draws.
+void BuildInterface(Engine &engine) {
+    const std::shared_ptr<SpriteAtlas> atlas = Resources::Load<SpriteAtlas>("Atlases/UI");
+    Node *hud = engine.CreateNode("HUD");
+    hud->AddComponent<Canvas>()->sortOrder = 1;
+
+    Node *header = Panel(engine, hud, "Header", {0.5f, 1}, {0, -110}, {1000, 150});
+    AddImage(header, atlas.get(), "popup_bg", ImageType::Sliced);
+    const struct {
+        const char *icon;
+        const char *value;
+    } counters[] = {{"icon_gold", "1 250"}, {"icon_live", "5"}, {"icon_diamond", "20"}};
+    for (int i = 0; i < 3; ++i) {
+        const float x = -330.0f + float(i) * 330.0f;
+        AddImage(Panel(engine, header, "Icon", {0.5f, 0.5f}, {x - 80, 4}, {96, 96}), atlas.get(), counters[i].icon);
+        AddText(Panel(engine, header, "Value", {0.5f, 0.5f}, {x + 50, 0}, {180, 90}), counters[i].value, 58,
+                Alignment::MiddleLeft);
+    }
+
+    Text *title = AddText(Panel(engine, hud, "Title", {0.5f, 1}, {0, -280}, {900, 110}),
+                          "Neon Highway \u00b7 \u9713\u8679\u516c\u8def", 90, Alignment::MiddleCenter);
+    title->bestFit = true;
+    title->bestFitMinSize = 30;
+    title->bestFitMaxSize = 90;
+
+    Node *bar = Panel(engine, hud, "Progress", {0.5f, 1}, {0, -370}, {800, 40});
+    AddImage(bar, atlas.get(), "bar_bg", ImageType::Sliced);
+    Node *fill = Panel(engine, bar, "Fill", {0.5f, 0.5f}, {0, 0}, {790, 30});
+    Image *fillImage = AddImage(fill, atlas.get(), "bar_fill", ImageType::Filled);
+    fillImage->fillAmount = 0.62f;
+
+    Node *timer = Panel(engine, hud, "Timer", {0, 0}, {120, 300}, {140, 140});
+    Image *ring = AddImage(timer, atlas.get(), "circle", ImageType::Filled);
+    ring->fillMethod = FillMethod::Radial360;
+    ring->fillAmount = 0.7f;
+    ring->color = glm::vec4(1.0f, 0.37f, 0.66f, 1);
+
+    Node *button = Panel(engine, hud, "btnPlay", {0.5f, 0}, {0, 200}, {460, 150});
+    AddImage(button, atlas.get(), "btn_green", ImageType::Sliced);
+    AddText(Panel(engine, button, "Label", {0.5f, 0.5f}, {0, 6}, {420, 120}), "PLAY", 72, Alignment::MiddleCenter);
 }
 
 } // namespace
@@ -172,6 +245,8 @@ Node *DemoScene::Build(Engine &engine) {
     };
     sprite("BallSprite", "Textures/BallSprite/ball_3_2_f", 38, -3.5f);
     sprite("Gold", "Textures/Items/gold", 38, 3.5f);
+
+    BuildInterface(engine);
     return roadNode;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/DesktopInterfaceSounds.h"
 #include "platform/desktop/DesktopRenderer.h"
+#include "platform/desktop/DesktopTextMetrics.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/engine/Check.h"
 #include "platform/engine/Engine.h"
@@ -13,6 +14,7 @@
 #include "platform/services/Files.h"
 #include "platform/services/MusicSource.h"
 #include "platform/services/ServiceSet.h"
+#include "platform/ui/Screen.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -57,13 +59,17 @@ DesktopApp::~DesktopApp() {
             set.music = previous_.music;
         if (audio_ && set.interfaceSounds == &audio_->sounds())
             set.interfaceSounds = previous_.interfaceSounds;
+        if (set.screen == screen_.get())
+            set.screen = previous_.screen;
+        if (set.textMetrics == textMetrics_.get())
+            set.textMetrics = previous_.textMetrics;
         Services::Install(set);
     }
     // The audio device stops before the sources it pulls from go (DesktopAudio's destructor).
     audio_.reset();
 }
 
-glm::ivec2 DesktopApp::ScreenPixels() const { return window_->DrawablePixels(); }
+glm::ivec2 DesktopApp::ScreenPixels() const { return renderer_->ScreenPixels(); }
 
 void DesktopApp::Attach(Engine &engine, ServiceSet &services) {
     HR_CHECK_VOID(!engine_, "DesktopApp::Attach: already attached to an engine");
@@ -72,11 +78,16 @@ void DesktopApp::Attach(Engine &engine, ServiceSet &services) {
     deviceDef.openUrlsWith = "xdg-open";
     device_ = std::make_unique<DesktopDevice>(services.files(), std::move(deviceDef),
                                               [this] { return renderer_->LastFrame(); });
-    input_ = std::make_unique<DesktopInput>(*window_, engine);
+    const glm::ivec2 pixels = renderer_->ScreenPixels();
+    input_ = std::make_unique<DesktopInput>(*window_, engine, pixels);
+    screen_ = std::make_unique<Screen>(pixels.x, pixels.y);
+    textMetrics_ = std::make_unique<DesktopTextMetrics>(renderer_->Fonts());
 
     Services view = Services::Get();
     previous_ = view;
     view.device = device_.get();
+    view.screen = screen_.get();
+    view.textMetrics = textMetrics_.get();
     if (audio_) {
         view.music = &audio_->music();
         view.interfaceSounds = &audio_->sounds();

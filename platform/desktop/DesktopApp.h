@@ -2,8 +2,9 @@
 // DesktopApp: the desktop back end as the executable sees it: a window with an OpenGL renderer,
 // sound on the audio device, the mouse as the finger and real screen captures. The game runs on
 // the same engine and services as headless; Attach swaps in the desktop's music source,
-// interface sounds and device, and Run drives the frames with the real frame time at the game's
-// frame-rate target.
+// interface sounds and device, installs the screen (the window's size in pixels, which the game's
+// screen metrics are computed from) and the fonts' text metrics, and Run drives the frames with
+// the real frame time at the game's frame-rate target.
 //
 //     auto desktop = DesktopApp::Open({.windowSize = {540, 960}, .assetsFolder = assets});
 //     if (!desktop) { Log::Error("{}", desktop.ErrorMessage()); ... }
@@ -27,8 +28,10 @@ class DesktopAudio;
 class DesktopDevice;
 class DesktopInput;
 class DesktopRenderer;
+class DesktopTextMetrics;
 class DesktopWindow;
 class Engine;
+class Screen;
 class ServiceSet;
 
 struct DesktopDef {
@@ -73,6 +76,8 @@ private:
     std::unique_ptr<DesktopAudio> audio_;
     std::unique_ptr<DesktopDevice> device_;
     std::unique_ptr<DesktopInput> input_;
+    std::unique_ptr<Screen> screen_;
+    std::unique_ptr<DesktopTextMetrics> textMetrics_;
     Engine *engine_ = nullptr;
     Services previous_;
     HookId frameHook_;

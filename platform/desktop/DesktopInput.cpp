@@ -4,13 +4,14 @@
 #include "platform/engine/Engine.h"
 
 #include <SDL.h>
+#include <glm/common.hpp>
 
 namespace hr {
 
 glm::vec2 DesktopInput::ToScreen(int x, int y) const {
-    const glm::vec2 scale = window_.PixelsPerUnit();
-    const float height = float(window_.DrawablePixels().y);
-    return {float(x) * scale.x, height - float(y) * scale.y};
+    const glm::ivec2 units = glm::max(window_.SizeUnits(), glm::ivec2(1));
+    const glm::vec2 scale = glm::vec2(screen_) / glm::vec2(units);
+    return {float(x) * scale.x, float(screen_.y) - float(y) * scale.y};
 }
 
 void DesktopInput::Lift(glm::vec2 at) {

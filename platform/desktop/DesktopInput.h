@@ -16,12 +16,15 @@ class Engine;
 
 class DesktopInput {
 public:
-    DesktopInput(DesktopWindow &window, Engine &engine) : window_(window), engine_(engine) {}
+    // `screenPixels`: the size of the screen the game sees (the frames' size).
+    DesktopInput(DesktopWindow &window, Engine &engine, glm::ivec2 screenPixels)
+        : window_(window), engine_(engine), screen_(screenPixels) {}
 
     // Takes every event waiting; false once the window asked to close.
     bool Pump();
     void Handle(const SDL_Event &event);
-    // Window units (SDL's, y down) to the engine's screen pixels (y up).
+    // Window units (SDL's, y down) to the engine's screen pixels (y up), whatever size the
+    // window has now.
     glm::vec2 ToScreen(int x, int y) const;
 
 private:
@@ -29,6 +32,7 @@ private:
 
     DesktopWindow &window_;
     Engine &engine_;
+    glm::ivec2 screen_;
     bool fingerDown_ = false;
     glm::vec2 last_{0.0f};
     bool closeRequested_ = false;

@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopRenderer.h"
 
+#include "platform/desktop/CanvasPainter.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/FontLibrary.h"
 #include "platform/desktop/FrameTarget.h"
@@ -30,6 +31,7 @@ Result<std::unique_ptr<DesktopRenderer>> DesktopRenderer::Create(DesktopWindow &
     if (!scene)
         return scene.GetError();
     r->scene_ = std::move(*scene);
+    r->canvases_ = std::make_unique<CanvasPainter>(*r->scene_);
     auto target = FrameTarget::Create(window.DrawablePixels());
     if (!target)
         return target.GetError();
@@ -42,17 +44,21 @@ void DesktopRenderer::Render(Engine &engine) {
     const glm::ivec2 pixels = target_->Pixels();
     RenderQuery query;
     query.screenPixels = glm::vec2(pixels);
+    query.collectCanvases = &CanvasPainter::Collect;
     const RenderFrame frame = RenderWorld::Collect(engine, query);
 
     target_->Bind();
     scene_->Draw(frame, pixels);
-    target_->Present();
+    canvases_->Draw(frame.canvases, pixels);
+    target_->Present(window_.DrawablePixels());
     window_.Swap();
 
     if (++framesDrawn_ % kSweepEveryFrames == 0)
         scene_->Sweep();
     secondsDrawing_ += double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
 }
+
+glm::ivec2 DesktopRenderer::ScreenPixels() const { return target_->Pixels(); }
 
 ScreenPicture DesktopRenderer::LastFrame() const {
     if (framesDrawn_ == 0)

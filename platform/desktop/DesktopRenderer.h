@@ -7,10 +7,12 @@
 #include "platform/engine/RenderBackend.h"
 #include "platform/engine/Result.h"
 
+#include <glm/vec2.hpp>
 #include <memory>
 
 namespace hr {
 
+class CanvasPainter;
 class DesktopWindow;
 class FontLibrary;
 class FrameTarget;
@@ -25,6 +27,9 @@ public:
 
     void Render(Engine &engine) override;
 
+    // The screen the game sees, in pixels: the window's drawable size at launch. Frames are
+    // drawn at this size and scaled to the window should it change.
+    glm::ivec2 ScreenPixels() const;
     // The last frame shown; empty before the first.
     ScreenPicture LastFrame() const;
     int FramesDrawn() const { return framesDrawn_; }
@@ -38,6 +43,7 @@ private:
     DesktopWindow &window_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<CanvasPainter> canvases_;
     std::unique_ptr<FrameTarget> target_;
     int framesDrawn_ = 0;
     double secondsDrawing_ = 0;

@@ -55,13 +55,10 @@ glm::ivec2 DesktopWindow::DrawablePixels() const {
     return {w, h};
 }
 
-glm::vec2 DesktopWindow::PixelsPerUnit() const {
+glm::ivec2 DesktopWindow::SizeUnits() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    const glm::ivec2 pixels = DrawablePixels();
-    if (w <= 0 || h <= 0)
-        return glm::vec2(1.0f);
-    return {float(pixels.x) / float(w), float(pixels.y) / float(h)};
+    return {w, h};
 }
 
 void DesktopWindow::Swap() { SDL_GL_SwapWindow(window_); }

@@ -32,8 +32,8 @@ public:
 
     // The drawable's size in pixels.
     glm::ivec2 DrawablePixels() const;
-    // Window units to drawable pixels (1 unless the display is high-density).
-    glm::vec2 PixelsPerUnit() const;
+    // The window's size in window units (what mouse positions are given in).
+    glm::ivec2 SizeUnits() const;
     void Swap();
     SDL_Window *Handle() const { return window_; }
     // The OpenGL renderer's name ("llvmpipe ..." under Mesa's software renderer).

@@ -39,10 +39,12 @@ void FrameTarget::Bind() {
     glViewport(0, 0, pixels_.x, pixels_.y);
 }
 
-void FrameTarget::Present() {
+void FrameTarget::Present(glm::ivec2 drawable) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, pixels_.x, pixels_.y, 0, 0, pixels_.x, pixels_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const bool same = drawable == pixels_;
+    glBlitFramebuffer(0, 0, pixels_.x, pixels_.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

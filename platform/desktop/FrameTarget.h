@@ -21,8 +21,9 @@ public:
     glm::ivec2 Pixels() const { return pixels_; }
     // Makes it the target of drawing.
     void Bind();
-    // Copies it to the window's framebuffer.
-    void Present();
+    // Copies it to the window's framebuffer of `drawable` pixels, scaled when a window manager
+    // gave the window another size than it asked for.
+    void Present(glm::ivec2 drawable);
     // The last frame drawn into it.
     ScreenPicture Read() const;
 

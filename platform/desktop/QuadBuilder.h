@@ -23,6 +23,9 @@ public:
     void AddSliced(glm::vec4 rect, glm::vec4 border, glm::vec4 uv, glm::vec4 uvBorder, glm::vec4 color);
     // A quad with its four corners given (lower left, lower right, upper right, upper left).
     void AddCorners(const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4], glm::vec4 color);
+    // Part of `rect` swept from its centre: `fromDegrees` (0 right, 90 up) by `sweepDegrees`
+    // (positive anticlockwise), as a fan of triangles; texture coordinates follow the rectangle.
+    void AddRadial(glm::vec4 rect, glm::vec4 uv, float fromDegrees, float sweepDegrees, glm::vec4 color);
 
     std::vector<StreamVertex> vertices;
     std::vector<uint32_t> indices;

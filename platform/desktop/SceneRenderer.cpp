@@ -165,12 +165,11 @@ void SceneRenderer::Draw(const RenderFrame &frame, glm::ivec2 pixels) {
     }
     for (const CameraView &view : frame.cameras)
         if (view.camera)
-            DrawCamera(view, frame, pixels);
+            DrawCamera(view, pixels);
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawCamera(const CameraView &view, const RenderFrame &frame, glm::ivec2 pixels) {
-    (void)frame;
+void SceneRenderer::DrawCamera(const CameraView &view, glm::ivec2 pixels) {
     const Camera &camera = *view.camera;
     camera_.view = camera.ViewMatrix();
     camera_.projection = camera.ProjectionMatrix();

@@ -88,7 +88,7 @@ private:
     };
 
     explicit SceneRenderer(FontLibrary &fonts);
-    void DrawCamera(const CameraView &view, const RenderFrame &frame, glm::ivec2 pixels);
+    void DrawCamera(const CameraView &view, glm::ivec2 pixels);
     void DrawSky(const CameraView &view);
     void DrawRenderer(Renderer &renderer, const Look &look);
     void DrawMesh(MeshRenderer &renderer, const Look &look);

@@ -5,9 +5,9 @@
 #include "platform/desktop/GlProgram.h"
 #include "platform/desktop/GlStream.h"
 #include "platform/desktop/GlTextures.h"
+#include "platform/desktop/GlyphLayout.h"
 #include "platform/desktop/QuadBuilder.h"
 #include "platform/desktop/SceneRenderer.h"
-#include "platform/desktop/TextLayout.h"
 #include "platform/engine/Node.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
@@ -127,7 +127,7 @@ void SceneRenderer::DrawText(TextMesh &renderer, const Look &look) {
     const float linePixels = lineWorld * PixelsPerUnitAt(camera_.view, camera_.projection, camera_.pixels.y,
                                                          camera_.orthographic, node.Position());
     const float emPixels = std::clamp(linePixels / 1.17f, 8.0f, 128.0f);
-    const TextLines lines = TextLayout::Layout(fonts_, renderer.text, emPixels);
+    const GlyphLines lines = GlyphLayout::Layout(fonts_, renderer.text, emPixels);
     if (lines.glyphs.empty() || lines.lineHeight <= 0)
         return;
     // World units per layout pixel, before the node's scale (the model matrix applies it).

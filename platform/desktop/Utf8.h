@@ -1,5 +1,7 @@
 #pragma once
-// Utf8: the texts of the game are UTF-8; the text drawing works on characters.
+// Utf8: the characters of a UTF-8 text, for drawing. Code points are cut where the interface's
+// walker (platform/ui/Utf8.h) cuts them; a byte it takes alone that is not ASCII, an overlong
+// form, a surrogate or a value past U+10FFFF draws as U+FFFD.
 
 #include <string>
 #include <string_view>
@@ -8,9 +10,6 @@ namespace hr {
 
 class Utf8 {
 public:
-    // The characters of `text`. Each byte that does not start a valid sequence (a stray
-    // continuation byte, a sequence cut short, an overlong form, a surrogate, a value past
-    // U+10FFFF) gives one U+FFFD, and decoding goes on at the next byte.
     static std::u32string Decode(std::string_view text);
 };
 

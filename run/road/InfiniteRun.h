@@ -20,6 +20,11 @@
 // all; the segment builds, the flight of a jump and the end-of-road sequences advance once per
 // frame.
 //
+// Content the road needs: note groups, two break notes (the first after 0.5 s, the second more
+// than 1 s later) and at least one road point. A song without them is refused when its road
+// starts, with the reason, so that the song loader shows the read-error notice. A note that
+// sounds during a jump between segments has no road under it and makes no road point.
+//
 // One live instance, InfiniteRun::Instance. The road is built once per game scene; replays,
 // revives and endless rounds reuse its road points, zones and colours.
 
@@ -152,6 +157,9 @@ public:
     std::array<bool, 2> isSetRoadScores{};
     bool isPrepareRound = false;
     bool isCheckNoteEventTryDone = false;
+    // The try of the prize song ended at its landing: the runner stays stopped while the run (its
+    // clock, spawning and end check) goes on under the try's popup.
+    bool isTryStopped = false;
     // The cover shown between endless rounds (shown while active): the road's child
     // "RoundSupport", else the game scene's "GameController/HUD/RoundSupport"; its colour goes to
     // the node's image when it has one.
@@ -206,10 +214,6 @@ public:
     hr::Node *CreateShadow(hr::Node *parent);
     void Clear(bool isClearNote);
 
-    // Lane offsets sideways from the road's centre line (negative to the left): three lanes, or
-    // four in a four-lane zone.
-    static constexpr std::array<float, 3> kThreeLanes = {-3.5f, 0.0f, 3.5f};
-    static constexpr std::array<float, 4> kFourLanes = {-3.75f, -1.25f, 1.25f, 3.75f};
 
     // ---- run progression
     void ResetValue();
@@ -287,6 +291,9 @@ private:
     // The index of the first road point with a distance in [from, to], or -1.
     [[nodiscard]] int FirstPointBetween(float from, float to) const;
     void PlaceRunner(float localDistance);
+    // The run at its start: clock 0 at road distance 50 on the first segment, the ball in the
+    // first start colour, the items within reach spawned.
+    void PlaceAtStart();
     void PlaceBall(glm::vec4 color);
     void SetMusicPosition(float seconds, bool andStop);
     [[nodiscard]] bool IsPrizeSongTry() const;

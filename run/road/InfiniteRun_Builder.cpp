@@ -57,7 +57,7 @@ hr::Status InfiniteRun::StartGamePlay(std::vector<NoteData> easy, std::vector<No
     HR_CHECK(Controller && obstascleParent,
              hr::Error{"InfiniteRun::StartGamePlay: the road has no runner or item container"},
              "InfiniteRun::StartGamePlay: the road '{}' has no 'Runner' or 'Obstascle' child", node().Path());
-    // A road built before (the items borrow its points) is cleared away first.
+    // A road built before is taken down first: its items, sequences and meshes.
     if (buildRoutine_)
         StopRoutine(buildRoutine_);
     StopPassSequences();
@@ -131,9 +131,10 @@ hr::Status InfiniteRun::StartGamePlay(std::vector<NoteData> easy, std::vector<No
     for (size_t i = 0; i < ListSplineSettings.size(); ++i) {
         const SplineSetting &s = ListSplineSettings[i];
         if (!(s.EndTime >= s.StartTime) || !(s.CPStepSize > 0) || !std::isfinite(s.EndDistance))
-            return RefuseSong(fmt::format("segment {} would run from {} s to {} s (break notes too early or too "
-                                          "close: the first must come after {} s, the second more than {} s later)",
-                                          i + 1, s.StartTime, s.EndTime, kBreakMargin, 2 * kBreakMargin));
+            return RefuseSong(fmt::format(
+                "segment {} would run from {} s to {} s (break notes too early or too "
+                "close: the first must come {} s or more into the song, the second more than {} s after it)",
+                i + 1, s.StartTime, s.EndTime, kBreakMargin, 2 * kBreakMargin));
     }
     // The end gate stands behind the last road point: without one the road cannot be finished.
     if (!HasRoadPoint())
@@ -406,10 +407,9 @@ void InfiniteRun::Land(int segment) {
     Controller->Play();
     isJumping = false;
     if (IsPrizeSongTry() && GameController::Instance) {
-        // The try of the prize song ends here: the run stops, or the next physics step would set
-        // the runner going again.
+        // The try of the prize song ends here: the runner stops and stays stopped.
+        isTryStopped = true;
         Controller->Stop();
-        GameController::Instance->isPlaying = false;
     }
 }
 

@@ -51,6 +51,17 @@ void InfiniteRun::PlaceRunner(float localDistance) {
     Controller->SetPosition(localDistance);
 }
 
+void InfiniteRun::PlaceAtStart() {
+    positionTimer = 0;
+    currPosition = initPosition;
+    loadedObstascleId = -1;
+    CurrSpline = &ListSplines[0];
+    PlaceRunner(initPosition);
+    if (!listStartColor.empty())
+        PlaceBall(listStartColor[0]);
+    LoadColorTrap();
+}
+
 void InfiniteRun::PlaceBall(glm::vec4 color) {
     if (BallController *ball = BallController::Instance) {
         ball->node().SetLocalPosition(kBallOnRunner);
@@ -86,16 +97,12 @@ void InfiniteRun::PrepareData() {
     if (!gc)
         return;
     hr::Log::Info("initPos: {}", initPosition);
-    currPosition = initPosition;
-    CurrSpline = &ListSplines[0];
-    PlaceRunner(initPosition);
-    if (!listStartColor.empty())
-        PlaceBall(listStartColor[0]);
-    LoadColorTrap();
+    PlaceAtStart();
     isSetRoadScores = {false, false};
     for (SwitchColor &zone : listSwitchColor)
         zone.isSwitched = false;
     endOfRoadHandled_ = false;
+    isTryStopped = false;
     gc->PrepareGamePlayDone();
 }
 
@@ -108,7 +115,7 @@ void InfiniteRun::FixedUpdate(float fixedDt) {
             Controller->Stop();
         return;
     }
-    if (!Controller->IsPlaying() && !isJumping)
+    if (!Controller->IsPlaying() && !isJumping && !isTryStopped)
         Controller->Play();
     positionTimer += fixedDt;
     currPosition = static_cast<float>(Controller->Speed() * positionTimer + initPosition);
@@ -231,15 +238,8 @@ hr::Routine InfiniteRun::InitNextRound() {
     Clear(true);
     for (SwitchColor &zone : listSwitchColor)
         zone.isSwitched = false;
-    positionTimer = 0;
-    currPosition = initPosition;
-    loadedObstascleId = -1;
     endOfRoadHandled_ = false;
-    CurrSpline = &ListSplines[0];
-    PlaceRunner(initPosition);
-    if (!listStartColor.empty())
-        PlaceBall(listStartColor[0]);
-    LoadColorTrap();
+    PlaceAtStart();
     co_await hr::Seconds{kRoundPauseSeconds};
     if (SuperpoweredSDK *music = SuperpoweredSDK::Instance) {
         music->SetSpeed(f);
@@ -334,14 +334,8 @@ void InfiniteRun::ContinuePlay() {
                 GameController::Instance->SetScore(score);
             LoadColorTrap();
         } else {
-            currPosition = initPosition;
-            positionTimer = 0;
-            loadedObstascleId = -1;
-            PlaceRunner(initPosition);
+            PlaceAtStart();
             SetMusicPosition(0, true);
-            if (!listStartColor.empty())
-                PlaceBall(listStartColor[0]);
-            LoadColorTrap();
         }
     }
     if (GameController *gc = GameController::Instance) {

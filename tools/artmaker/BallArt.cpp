@@ -120,9 +120,9 @@ Color Aurora(Color c, glm::vec3 d) {
 }
 
 Color Golden(Color c, glm::vec3 d) {
-    const float equator = Band(d.y, 0.09f, 0.02f);
-    const float outline = Band(std::fabs(d.y) - 0.11f, 0.015f, 0.015f);
-    const float cap = std::clamp((std::fabs(d.y) - 0.86f) / 0.02f, 0.0f, 1.0f);
+    const float equator = Band(d.y, 0.05f, 0.02f);
+    const float outline = Band(std::fabs(d.y) - 0.07f, 0.012f, 0.012f);
+    const float cap = std::clamp((std::fabs(d.y) - 0.93f) / 0.02f, 0.0f, 1.0f);
     const float shine = 0.5f + 0.5f * std::sin(std::atan2(d.x, d.z) * 6.0f);
     const Color gold = Mix(Palette::kGoldDeep, Palette::kGold.Shade(0.3f), shine);
     Color base = Mix(c, gold, std::max(equator, cap));

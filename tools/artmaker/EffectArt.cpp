@@ -105,7 +105,7 @@ hr::Status EffectArt::WriteAll(ArtWriter &writer, const Lettering &letters) {
         IconArt::Note(note, {64, 64}, 112, Palette::kPink);
         textures.emplace_back("Textures/Items/note", std::move(note));
     }
-    textures.emplace_back("Textures/Black", Image(8, 8, Color{0, 0, 0, 1}));
+    textures.emplace_back("Textures/SkyBox/black", Image(8, 8, Color{0, 0, 0, 1}));
     for (int i = 0; i < 3; ++i)
         textures.emplace_back(fmt::format("Textures/Planet/planet_{}", i), Planet(i));
     for (const auto &[path, image] : textures)
@@ -121,7 +121,9 @@ hr::Status EffectArt::WriteAll(ArtWriter &writer, const Lettering &letters) {
         {"Materials/Gate", {.shader = "Gate", .mainTexture = "Textures/Items/gate"}},
         {"Materials/WhiteGate",
          {.shader = "Gate", .mainTexture = "Textures/Items/gate", .emissionColor = {0.25f, 0.25f, 0.3f, 1}}},
-        {"Materials/Gold", {.shader = "Unlit/Transparent", .mainTexture = "Textures/Items/gold"}},
+        // The coin of the road is a flattened sphere: plain bright gold, glowing a little.
+        {"Materials/Gold",
+         {.shader = "Standard", .color = {1.0f, 0.77f, 0.19f, 1}, .emissionColor = {0.25f, 0.16f, 0, 1}}},
         {"Materials/Arrow", {.shader = "Unlit/Transparent", .mainTexture = "Textures/Items/arrow"}},
         {"Materials/Shadow",
          {.shader = "Unlit/Transparent", .mainTexture = "Textures/Effects/shadow", .color = {0, 0, 0, 0.5f}}},

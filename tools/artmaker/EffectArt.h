@@ -5,13 +5,14 @@
 //   "Textures/Effects/shadow"    soft round shadow     "Textures/Effects/trail"  ribbon fading at its sides
 //   "Textures/Items/gate"        gate curtain stripes  "Textures/Items/arrow"    the tutorial's arrow
 //   "Textures/Items/gold"        a coin face           "Textures/Items/box"      a mystery box face
-//   "Textures/Items/note"        a note                "Textures/Black"          black (the recording look's sky)
+//   "Textures/Items/note"        a note                "Textures/SkyBox/black"   black (the recording look's sky)
 //   "Textures/Planet/planet_0".."planet_2"  the road's decorative planets
 // Materials (shader names as the desktop renderer knows them):
 //   "Materials/Ball" (Standard), "Materials/Gate" and "Materials/WhiteGate" (Gate),
-//   "Materials/Gold", "Materials/Arrow", "Materials/Shadow", "Materials/Note" (Unlit/Transparent),
-//   "Materials/Box" (Standard), "Materials/Particle", "Materials/Spark" (Particles/Additive),
-//   "Materials/Trail" (Particles/Alpha Blended), "Materials/Planet_0".."Planet_2" (Standard).
+//   "Materials/Arrow", "Materials/Shadow", "Materials/Note" (Unlit/Transparent),
+//   "Materials/Gold" (Standard: plain glowing gold, for the road's coin), "Materials/Box" (Standard),
+//   "Materials/Particle", "Materials/Spark" (Particles/Additive), "Materials/Trail" (Particles/Alpha
+//   Blended), "Materials/Planet_0".."Planet_2" (Standard).
 
 #include "platform/engine/Result.h"
 

@@ -20,16 +20,6 @@ struct SongNotes {
     std::vector<NoteData> easy, normal, advance;
 };
 
-void Add(std::vector<NoteData> &track, float t, std::initializer_list<int> indices) {
-    for (int index : indices) {
-        NoteData n;
-        n.timeAppear = t;
-        n.stringIndex = index;
-        n.noteOrder = static_cast<int32_t>(track.size());
-        track.push_back(n);
-    }
-}
-
 // A song of 40 to 200 s on a quarter-second grid, each slot holding at most one group of one
 // track, every lane 0 to 3 used; some notes fall near the breaks, into the jumps.
 SongNotes RandomSong(uint64_t seed) {
@@ -42,41 +32,41 @@ SongNotes RandomSong(uint64_t seed) {
     for (int slot = 3; slot < static_cast<int>(length * 4); ++slot) {
         const float t = static_cast<float>(slot) / 4;
         if (!firstDone && t > t1) {
-            Add(song.easy, t1, {4});
+            AddGroup(song.easy, t1, {4});
             firstDone = true;
         }
         if (!secondDone && t > t2) {
-            Add(song.easy, t2, {4});
+            AddGroup(song.easy, t2, {4});
             secondDone = true;
         }
         const float r = random.Value();
         const int lane = random.Range(0, 4);
         if (r < 0.30f)
-            Add(song.easy, t, {lane});
+            AddGroup(song.easy, t, {lane});
         else if (r < 0.36f)
-            Add(song.easy, t, {lane, 4});
+            AddGroup(song.easy, t, {lane, 4});
         else if (r < 0.40f)
-            Add(song.easy, t, {0, 1, 2});
+            AddGroup(song.easy, t, {0, 1, 2});
         else if (r < 0.42f)
-            Add(song.easy, t, {0, 1, 2, 3});
+            AddGroup(song.easy, t, {0, 1, 2, 3});
         else if (r < 0.43f)
-            Add(song.easy, t, {1, 2});
+            AddGroup(song.easy, t, {1, 2});
         else if (r < 0.52f)
-            Add(song.normal, t, {lane});
+            AddGroup(song.normal, t, {lane});
         else if (r < 0.56f)
-            Add(song.normal, t, {lane, 4});
+            AddGroup(song.normal, t, {lane, 4});
         else if (r < 0.57f)
-            Add(song.normal, t, {0, lane < 2 ? 1 : 2});
+            AddGroup(song.normal, t, {0, lane < 2 ? 1 : 2});
         else if (r < 0.65f)
-            Add(song.advance, t, {lane});
+            AddGroup(song.advance, t, {lane});
         else if (r < 0.68f)
-            Add(song.advance, t, {lane, 4});
+            AddGroup(song.advance, t, {lane, 4});
         else if (r < 0.69f)
-            Add(song.advance, t, {4});
+            AddGroup(song.advance, t, {4});
         else if (r < 0.705f)
-            Add(song.advance, t, {0, lane < 2 ? 1 : 2});
+            AddGroup(song.advance, t, {0, lane < 2 ? 1 : 2});
     }
-    Add(song.easy, length, {1});
+    AddGroup(song.easy, length, {1});
     return song;
 }
 

@@ -10,21 +10,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-std::vector<NoteData> Notes(std::initializer_list<NoteGroup> groups) {
-    std::vector<NoteData> notes;
-    for (const NoteGroup &g : groups) {
-        for (int index : g.indices) {
-            NoteData n;
-            n.timeAppear = g.time;
-            n.stringIndex = index;
-            n.nodeID = 72 + index;
-            n.noteOrder = static_cast<int32_t>(notes.size());
-            notes.push_back(n);
-        }
-    }
-    return notes;
-}
-
 namespace {
 hr::HeadlessOptions Options(uint64_t seed) {
     hr::HeadlessOptions o;

@@ -21,6 +21,7 @@
 #include "shell/UISupport.h"
 #include "songs/audio/SuperpoweredSDK.h"
 #include "songs/content/NoteData.h"
+#include "tests/run/road/NoteGroups.h"
 #include "tests/support/TempFolder.h"
 
 #include <array>
@@ -29,13 +30,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-
-struct NoteGroup {
-    float time;
-    std::vector<int> indices;
-};
-// The notes of the groups, in order, one note per index.
-std::vector<NoteData> Notes(std::initializer_list<NoteGroup> groups);
 
 namespace hr {
 class Image;

@@ -46,6 +46,24 @@ bool HasItem(const InfiniteRun &road, int id) {
     return false;
 }
 
+// A try-play of the song at `path` while the music event runs, for the life of the object.
+struct TryPlayOf {
+    explicit TryPlayOf(const char *path) {
+        GSetting::IsTryPlay = true;
+        GSetting::isEventNote = true;
+        GSetting::ListSong.assign(1, Song{});
+        GSetting::ListSong[0].Path = path;
+    }
+    ~TryPlayOf() {
+        GSetting::IsTryPlay = false;
+        GSetting::isEventNote = false;
+        GSetting::IsGodMode = false; // the try's end turns it on
+        GSetting::ListSong.clear();
+    }
+    TryPlayOf(const TryPlayOf &) = delete;
+    TryPlayOf &operator=(const TryPlayOf &) = delete;
+};
+
 // The try-end popups the run controller opened.
 int TryEnds(const RoadScene &scene) {
     return static_cast<int>(std::count(scene.ui->popups.begin(), scene.ui->popups.end(), "NoteEventTry"));
@@ -252,6 +270,8 @@ TEST(RunProgression, DirectContinueGoesBackBehindThePointOfDeath) {
         EXPECT_EQ(scene.Readies(), 2);
         // Playing on, the clock runs from the new place.
         scene.Play();
+        EXPECT_TRUE(scene.source().IsPlaying());
+        EXPECT_NEAR(scene.source().PositionSeconds(), c.music, 0.05);
         scene.StepFixed(10);
         EXPECT_NEAR(road.currPosition, c.back + 8, 1e-3);
     }
@@ -383,10 +403,7 @@ TEST(RunProgression, ATryOfThePrizeSongEndsBeforeTheFirstJumpAndStopsAtTheLandin
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RoadScene scene;
-        GSetting::IsTryPlay = true;
-        GSetting::isEventNote = true;
-        GSetting::ListSong.assign(1, Song{});
-        GSetting::ListSong[0].Path = c.path;
+        TryPlayOf tryPlay(c.path);
         ASSERT_TRUE(scene.Build(TenTwentySixty()));
         InfiniteRun &road = *scene.road;
         scene.Play();
@@ -395,23 +412,20 @@ TEST(RunProgression, ATryOfThePrizeSongEndsBeforeTheFirstJumpAndStopsAtTheLandin
         EXPECT_LT(road.currPosition, 391);
         EXPECT_EQ(TryEnds(scene), c.prize ? 1 : 0);
         ASSERT_TRUE(scene.StepUntil([&] { return road.isSetRoadScores[0] && !road.isJumping; }, 60 * 5));
+        const double clock = road.positionTimer;
         scene.run.Step(30);
-        EXPECT_EQ(scene.gc->isPlaying, !c.prize);
+        // The prize song's runner stays stopped at the landing; the run itself goes on.
+        EXPECT_TRUE(scene.gc->isPlaying);
+        EXPECT_EQ(road.isTryStopped, c.prize);
         EXPECT_EQ(scene.runner->IsPlaying(), !c.prize);
         EXPECT_EQ(TryEnds(scene), c.prize ? 1 : 0);
-        GSetting::IsTryPlay = false;
-        GSetting::IsGodMode = false;
-        GSetting::isEventNote = false;
-        GSetting::ListSong.clear();
+        EXPECT_GT(road.positionTimer, clock + 0.4);
     }
 }
 
 TEST(RunProgression, AMusicEventTextThatDoesNotReadIsLoggedAndTheTryGoesOn) {
     RoadScene scene;
-    GSetting::IsTryPlay = true;
-    GSetting::isEventNote = true;
-    GSetting::ListSong.assign(1, Song{});
-    GSetting::ListSong[0].Path = "winter_waltz.mp3";
+    TryPlayOf tryPlay("winter_waltz.mp3");
     scene.SetRemote(RemoteKey::NoteEvent, std::string("[{\"count\": 3}"));
     ASSERT_TRUE(scene.Build(TenTwentySixty()));
     hr::LogCapture log;
@@ -420,9 +434,6 @@ TEST(RunProgression, AMusicEventTextThatDoesNotReadIsLoggedAndTheTryGoesOn) {
     EXPECT_EQ(TryEnds(scene), 0);
     EXPECT_TRUE(scene.gc->isPlaying);
     EXPECT_TRUE(log.Contains("NoteEvent", hr::LogLevel::Warning));
-    GSetting::IsTryPlay = false;
-    GSetting::isEventNote = false;
-    GSetting::ListSong.clear();
 }
 
 TEST(RunProgression, TheTutorialEndsWhenTheRunPassesTheFirstSegment) {

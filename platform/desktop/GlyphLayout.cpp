@@ -1,4 +1,4 @@
-#include "platform/desktop/TextLayout.h"
+#include "platform/desktop/GlyphLayout.h"
 
 #include "platform/desktop/Utf8.h"
 
@@ -17,7 +17,7 @@ bool BreaksAnywhere(char32_t c) {
 
 } // namespace
 
-glm::vec2 TextLines::Size() const {
+glm::vec2 GlyphLines::Size() const {
     float width = 0;
     for (float w : lineWidths)
         width = std::max(width, w);
@@ -25,9 +25,9 @@ glm::vec2 TextLines::Size() const {
     return {width, lineHeight * (lines - 1.0f) + ascent + descent};
 }
 
-TextLines TextLayout::Layout(FontLibrary &fonts, std::string_view utf8, float pixelSize, float maxWidth,
-                             float lineSpacing) {
-    TextLines out;
+GlyphLines GlyphLayout::Layout(FontLibrary &fonts, std::string_view utf8, float pixelSize, float maxWidth,
+                               float lineSpacing) {
+    GlyphLines out;
     out.ascent = fonts.Ascent(pixelSize);
     out.descent = fonts.Descent(pixelSize);
     out.lineHeight = fonts.LineHeight(pixelSize) * lineSpacing;
@@ -50,6 +50,7 @@ TextLines TextLayout::Layout(FontLibrary &fonts, std::string_view utf8, float pi
                 width = pen;
         }
         out.lineWidths.push_back(width);
+        out.lineAdvances.push_back(pen);
     };
 
     size_t start = 0;

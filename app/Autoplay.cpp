@@ -1,0 +1,184 @@
+#include "app/Autoplay.h"
+
+#include "core/GSetting.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Node.h"
+#include "platform/ui/Button.h"
+#include "progression/EndGame.h"
+#include "run/GameController.h"
+#include "run/ball/BallController.h"
+#include "run/road/InfiniteRun.h"
+#include "run/road/RunnerController.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Lanes of a three-lane zone and of a four-lane zone, road units from the centre line.
+constexpr float kLanes[] = {-3.75f, -3.5f, -1.25f, 0.0f, 1.25f, 3.5f, 3.75f};
+// How far ahead (road units) the finger looks, and how deep one row of balls is.
+constexpr float kLookAhead = 70.0f;
+constexpr float kRowDepth = 3.0f;
+// Finger pixels per road unit of error per frame, and the fastest finger move per frame.
+constexpr float kFingerGain = 40.0f;
+constexpr float kMaxFingerStep = 90.0f;
+
+void CollectColourBalls(const hr::Node &node, std::vector<const hr::Node *> &out) {
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        const hr::Node *child = node.Child(i);
+        if (!child || !child->ActiveInHierarchy())
+            continue;
+        if (child->CompareTag("ColorBall"))
+            out.push_back(child);
+        CollectColourBalls(*child, out);
+    }
+}
+
+} // namespace
+
+void Autoplay::Update(float /*dt*/) {
+    if (finished)
+        return;
+    GameController *game = GameController::Instance;
+    if (!game)
+        return;
+    ++frames_;
+    if (game->isShowEndGame || (EndGame::Instance && EndGame::Instance->initCalls > 0)) {
+        Finish();
+        return;
+    }
+    if (!game->isPlaying) {
+        StartWhenAsked();
+        return;
+    }
+    if (steer)
+        SteerTowardOwnColour();
+}
+
+void Autoplay::StartWhenAsked() {
+    GameController *game = GameController::Instance;
+    hr::Input &input = hr::Engine::Get().GetInput();
+    if (fingerDown_) {
+        input.TouchEnded(finger_);
+        fingerDown_ = false;
+    }
+    if (game->btnGo && game->btnGo->node().ActiveInHierarchy() && game->btnGo->interactable) {
+        // The tutorial card's Go button: pressed as its click, as a tap on it would.
+        game->btnGo->onClick.Invoke();
+        return;
+    }
+    if (game->IsPlayShown() && playTapFrames_ == 0) {
+        input.TouchBegan(finger_);
+        playTapFrames_ = 1;
+    } else if (playTapFrames_ > 0) {
+        input.TouchEnded(finger_);
+        playTapFrames_ = 0;
+    }
+}
+
+float Autoplay::TargetLane(float ballX) const {
+    InfiniteRun *road = InfiniteRun::Instance;
+    BallController *ball = BallController::Instance;
+    if (!road || !road->obstascleParent || !ball || !road->Controller)
+        return ballX;
+    const hr::Node &runner = road->Controller->node();
+    std::vector<const hr::Node *> balls;
+    CollectColourBalls(*road->obstascleParent, balls);
+
+    struct Seen {
+        float x, z;
+        bool own;
+    };
+    std::vector<Seen> ahead;
+    float nearest = std::numeric_limits<float>::max();
+    for (const hr::Node *b : balls) {
+        glm::vec3 local = runner.InverseTransformPoint(b->Position());
+        if (local.z < -0.5f || local.z > kLookAhead)
+            continue;
+        ahead.push_back({local.x, local.z, ball->IsSameColor(*b)});
+        nearest = std::min(nearest, local.z);
+    }
+    if (ahead.empty())
+        return ballX;
+    // The nearest row decides: go to a ball of the own colour there, else to the lane farthest
+    // from every ball of that row.
+    float bestOwn = std::numeric_limits<float>::max();
+    float target = ballX;
+    for (const Seen &s : ahead)
+        if (s.own && s.z < nearest + kRowDepth && std::abs(s.x - ballX) < bestOwn) {
+            bestOwn = std::abs(s.x - ballX);
+            target = s.x;
+        }
+    if (bestOwn < std::numeric_limits<float>::max())
+        return target;
+    float bestGap = -1;
+    for (float lane : kLanes) {
+        float gap = std::numeric_limits<float>::max();
+        for (const Seen &s : ahead)
+            if (s.z < nearest + kRowDepth)
+                gap = std::min(gap, std::abs(s.x - lane));
+        bool wider = gap > bestGap + 1e-3f;
+        bool asWideButNearer = std::abs(gap - bestGap) <= 1e-3f && std::abs(lane - ballX) < std::abs(target - ballX);
+        if (wider || asWideButNearer) {
+            bestGap = gap;
+            target = lane;
+        }
+    }
+    return target;
+}
+
+void Autoplay::SteerTowardOwnColour() {
+    BallController *ball = BallController::Instance;
+    if (!ball)
+        return;
+    hr::Input &input = hr::Engine::Get().GetInput();
+    if (!fingerDown_) {
+        input.TouchBegan(finger_);
+        fingerDown_ = true;
+        return;
+    }
+    float ballX = ball->node().LocalPosition().x;
+    float error = TargetLane(ballX) - ballX;
+    float step = std::clamp(error * kFingerGain, -kMaxFingerStep, kMaxFingerStep);
+    if (std::abs(step) < 0.5f)
+        return;
+    finger_.x += step;
+    input.TouchMoved(finger_);
+}
+
+void Autoplay::Finish() {
+    GameController *game = GameController::Instance;
+    if (fingerDown_) {
+        hr::Engine::Get().GetInput().TouchEnded(finger_);
+        fingerDown_ = false;
+    }
+    finished = true;
+    outcome.frames = frames_;
+    if (game) {
+        outcome.score = game->GetScore();
+        outcome.comboMax = game->GetComboMax();
+        outcome.stars = game->GetStar();
+        outcome.gold = game->GetGold();
+        outcome.boxes = game->GetMistery();
+        outcome.reachedEnd = game->isWin;
+    }
+    if (GSetting::SelectedId >= 0 && GSetting::SelectedId < static_cast<int>(GSetting::ListSong.size()))
+        outcome.song = GSetting::ListSong[static_cast<size_t>(GSetting::SelectedId)].Path;
+    else
+        outcome.song = GSetting::SelectedPath;
+    fmt::print("{}\n", Summary());
+    std::fflush(stdout);
+    hr::Engine::Get().Quit();
+}
+
+std::string Autoplay::Summary() const {
+    return fmt::format("autoplay: song {} score {} max-combo {} stars {} gold {} boxes {} end-reached {} frames {}",
+                       outcome.song, outcome.score, outcome.comboMax, outcome.stars, outcome.gold, outcome.boxes,
+                       outcome.reachedEnd ? "yes" : "no", outcome.frames);
+}

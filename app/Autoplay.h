@@ -1,0 +1,53 @@
+#pragma once
+// The scripted player of `--autoplay`: it plays the run through the normal touch input as a
+// person would, so the autoplay shows that the main road works from launch to results.
+//
+// Each frame it presses Go on the tutorial card when the card shows, touches once to start the run
+// while the Play button shows, then keeps one finger down and moves it toward the lane of the
+// nearest ball of the ball's own colour (away from wrong colours when the nearest row has none of
+// it). It declines every revive offer (the offer closes by itself when nothing pays for it), and
+// when the results come up it writes one line and asks the engine to quit.
+
+#include "platform/engine/Component.h"
+
+#include <glm/vec2.hpp>
+
+#include <string>
+
+class Autoplay : public hr::Component {
+public:
+    // The summary of the run, filled in when the results come up.
+    struct Outcome {
+        std::string song;
+        int score = 0;
+        int comboMax = 0;
+        int stars = 0;
+        int gold = 0;
+        int boxes = 0;
+        bool reachedEnd = false;
+        long frames = 0;
+    };
+
+    // False: the finger never moves (a scenario test of a player who does nothing).
+    bool steer = true;
+    // Set once the results came up.
+    bool finished = false;
+    Outcome outcome;
+
+    void Update(float dt) override;
+
+    // One line: song, score, max combo, stars, gold, boxes, end reached, frames.
+    [[nodiscard]] std::string Summary() const;
+
+private:
+    void StartWhenAsked();
+    void SteerTowardOwnColour();
+    void Finish();
+    // The lateral place (runner's local x, road units) the ball should be at.
+    [[nodiscard]] float TargetLane(float ballX) const;
+
+    bool fingerDown_ = false;
+    glm::vec2 finger_{540.0f, 600.0f};
+    long frames_ = 0;
+    int playTapFrames_ = 0;
+};
