@@ -311,44 +311,43 @@ void UISupport::EndCoverFade() {
     state_.coverFadingOut = false;
 }
 
-hr::Routine UISupport::_CoverIn(std::string sceneName, float seconds) {
+hr::Routine UISupport::CoverFade(float seconds, bool in) {
     hr::Image *cover = currBackground;
-    auto alpha = std::make_shared<float>(0.0f);
-    hr::Routine fade = Tween::Run(
+    // The alpha adds up the steps (in) or takes them off (out): the cover is opaque, or clear,
+    // after a few frames, while the sequence still lasts its full time.
+    auto alpha = std::make_shared<float>(in ? 0.0f : 1.0f);
+    return Tween::Run(
         seconds,
-        [this, cover, alpha](float t) {
-            // The alpha adds up the steps: the cover is opaque after a few frames, while the
-            // sequence still lasts its full time.
-            *alpha += t;
+        [this, cover, alpha, in](float t) {
+            *alpha += in ? t : -t;
             SetCoverAlpha(cover, *alpha);
             return true;
         },
-        [this, cover] { SetCoverAlpha(cover, 1.0f); });
+        [this, cover, in] {
+            SetCoverAlpha(cover, in ? 1.0f : 0.0f);
+            if (!in)
+                ShowCover(cover, false);
+        });
+}
+
+void UISupport::LoadSceneBehindCover(std::string_view sceneName) {
+    state_.change = Change::Loading;
+    state_.loadFrame = hr::Time::frameCount();
+    hr::Engine::Get().LoadScene(std::string(sceneName));
+}
+
+hr::Routine UISupport::_CoverIn(std::string sceneName, float seconds) {
+    hr::Routine fade = CoverFade(seconds, true);
     co_await std::move(fade);
     state_.coverFade = {};
-    if (sceneName == SCENE_GAME) {
+    if (sceneName == SCENE_GAME)
         CheckResource();
-    } else {
-        state_.change = Change::Loading;
-        state_.loadFrame = hr::Time::frameCount();
-        hr::Engine::Get().LoadScene(sceneName);
-    }
+    else
+        LoadSceneBehindCover(sceneName);
 }
 
 hr::Routine UISupport::_CoverOut(float seconds) {
-    hr::Image *cover = currBackground;
-    auto alpha = std::make_shared<float>(1.0f);
-    hr::Routine fade = Tween::Run(
-        seconds,
-        [this, cover, alpha](float t) {
-            *alpha -= t;
-            SetCoverAlpha(cover, *alpha);
-            return true;
-        },
-        [this, cover] {
-            SetCoverAlpha(cover, 0.0f);
-            ShowCover(cover, false);
-        });
+    hr::Routine fade = CoverFade(seconds, false);
     co_await std::move(fade);
     state_.coverFade = {};
     state_.coverFadingOut = false;
@@ -415,9 +414,7 @@ void UISupport::LoadResourceDone() {
     SetActive(ui->LbDownloading, false);
     SetActive(ui->LbLoading, true);
     SetFillAmount(1.0f);
-    ui->state_.change = Change::Loading;
-    ui->state_.loadFrame = hr::Time::frameCount();
-    hr::Engine::Get().LoadScene(std::string(SCENE_GAME));
+    ui->LoadSceneBehindCover(SCENE_GAME);
 }
 
 void UISupport::SetFillAmount(float amount) {

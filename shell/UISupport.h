@@ -265,6 +265,9 @@ private:
     void BackKey();
     void PauseRun();
     hr::Routine _ShowPopup(std::string name, float delay);
+    // The current cover's alpha in (0 to 1) or out (1 to 0, then hidden) over `seconds`.
+    hr::Routine CoverFade(float seconds, bool in);
+    void LoadSceneBehindCover(std::string_view sceneName);
     hr::Routine _CoverIn(std::string sceneName, float seconds);
     hr::Routine _CoverOut(float seconds);
     hr::Routine _PlayWithDelay(float delay);

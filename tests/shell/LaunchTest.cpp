@@ -18,9 +18,11 @@
 #include "run/GameController.h"
 #include "shell/InitController.h"
 #include "shell/NoticeMessage.h"
+#include "shell/SetScreenRect.h"
 #include "shell/UISupport.h"
 #include "songs/PelContentTool.h"
 #include "songs/catalogue/FileDownloader.h"
+#include "tests/core/CoreFixture.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/shell/ShellWorld.h"
 #include "tests/support/TempFolder.h"
@@ -272,4 +274,34 @@ TEST_F(LaunchTest, AFolderThatCannotBeMadeForWantOfSpaceIsNoticedByItsErrorCode)
 }
 
 } // namespace
+} // namespace hr::test
+
+namespace hr::test {
+
+TEST(SetScreenRect, SizesItsRectangleToTheScreenOnItsFirstFrame) {
+    struct Case {
+        int w, h;
+        RectType type;
+        glm::vec2 size;
+    } cases[] = {
+        {1080, 1920, RectType::FIT, {1080, 1920}},
+        {1080, 2340, RectType::FIT, {1080.0f / (886.0f / 1080.0f), 1920.0f / (886.0f / 1080.0f)}},
+        {1080, 2340, RectType::FILL_X, {886, 50}},
+        {1080, 2340, RectType::FILL_Y, {100, 1920}},
+        {1080, 1920, RectType::FILL, {600, 400}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " type " << static_cast<int>(c.type));
+        InitController::SetScreenMetrics(c.w, c.h);
+        UiWorld w;
+        RectTransform *parent = MakeRect(w.engine(), "Parent", w.canvasNode, {600, 400});
+        RectTransform *rect = MakeRect(w.engine(), "Fitted", &parent->node(), {100, 50});
+        rect->node().AddComponent<SetScreenRect>()->rectType = c.type;
+        w.run.Step();
+        EXPECT_NEAR(rect->Size().x, c.size.x, 0.01);
+        EXPECT_NEAR(rect->Size().y, c.size.y, 0.01);
+    }
+    ResetGlobalSettings();
+}
+
 } // namespace hr::test
