@@ -14,3 +14,15 @@ function(hueroll_json_setting variable json_file member doc)
   set(${variable} "${_default}" CACHE STRING "${doc}")
   mark_as_advanced(${variable})
 endfunction()
+
+# hueroll_byte_list(<out> <value>)
+# The bytes of <value> as C++ list items ("0x61, 0x62, "; empty for an empty value), for a
+# generated header: a byte list leaves no quoting rule of C++ to bend the value.
+function(hueroll_byte_list out value)
+  set(_bytes "")
+  if(NOT value STREQUAL "")
+    string(HEX "${value}" _hex)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1, " _bytes "${_hex}")
+  endif()
+  set(${out} "${_bytes}" PARENT_SCOPE)
+endfunction()
