@@ -46,6 +46,12 @@ void CollectColourBalls(const hr::Node &node, std::vector<const hr::Node *> &out
 
 } // namespace
 
+Autoplay &Autoplay::Start(hr::Engine &engine) {
+    hr::Node *node = engine.CreateNode("Autoplay");
+    engine.KeepAcrossScenes(node);
+    return *node->AddComponent<Autoplay>();
+}
+
 void Autoplay::Update(float /*dt*/) {
     if (finished)
         return;

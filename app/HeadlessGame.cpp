@@ -2,7 +2,6 @@
 
 #include "app/Autoplay.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Node.h"
 #include "shell/GameBehaviours.h"
 
 namespace {
@@ -32,8 +31,4 @@ HeadlessGame::HeadlessGame(const Options &options)
 
 HeadlessGame::~HeadlessGame() = default;
 
-Autoplay &HeadlessGame::StartAutoplay() {
-    hr::Node *node = engine().CreateNode("Autoplay");
-    engine().KeepAcrossScenes(node);
-    return *node->AddComponent<Autoplay>();
-}
+Autoplay &HeadlessGame::StartAutoplay() { return Autoplay::Start(engine()); }

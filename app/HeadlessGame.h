@@ -32,8 +32,7 @@ public:
     HeadlessGame(const HeadlessGame &) = delete;
     HeadlessGame &operator=(const HeadlessGame &) = delete;
 
-    // Adds the scripted player on a node kept across scenes, so it follows the launch into the
-    // run. Owned by the engine.
+    // The scripted player (Autoplay::Start).
     Autoplay &StartAutoplay();
 
     hr::HeadlessRunner &runner() { return runner_; }

@@ -127,8 +127,13 @@ int RunDesktop(const Options &options, int width, int height) {
         hr::DemoScene::Build(engine);
     else
         engine.LoadScene(std::string(HeadlessGame::kLaunchScene));
-    return (*desktop)->Run(
+    Autoplay *autoplay = options.autoplay && !options.demo ? &Autoplay::Start(engine) : nullptr;
+    const int status = (*desktop)->Run(
         {.frames = options.frames, .songSeconds = options.songSeconds, .screenshotPath = options.screenshot});
+    // A scripted run that finished says by its code whether it reached the end of the road.
+    if (status == EXIT_SUCCESS && autoplay && autoplay->finished && !autoplay->outcome.reachedEnd)
+        return EXIT_FAILURE;
+    return status;
 }
 #endif
 

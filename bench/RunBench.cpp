@@ -60,9 +60,7 @@ void BM_WholeRunOfAFiveMinuteSong(benchmark::State &state) {
             state.SkipWithError("the game scene or the song did not load");
             return;
         }
-        hr::Node *player = world.engine().CreateNode("Autoplay");
-        world.engine().KeepAcrossScenes(player);
-        const Autoplay *autoplay = player->AddComponent<Autoplay>();
+        const Autoplay *autoplay = &Autoplay::Start(world.engine());
 
         frameMicros.clear();
         frameMicros.reserve(kFrameCap);
