@@ -1,5 +1,7 @@
 #include "tests/support/LocalHttpServer.h"
 
+#include <chrono>
+
 namespace hr::test {
 
 LocalHttpServer::LocalHttpServer(const std::function<void(httplib::Server &)> &routes) {
@@ -10,6 +12,11 @@ LocalHttpServer::LocalHttpServer(const std::function<void(httplib::Server &)> &r
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // A stop that comes before the listening loop has begun is lost and the loop never ends: the
+    // server is up before the test may end (a bounded wait).
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         !server_.is_running() && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LocalHttpServer::~LocalHttpServer() {
