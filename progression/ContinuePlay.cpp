@@ -7,7 +7,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/PropertyReader.h"
-#include "platform/render/SpriteAtlas.h"
 #include "platform/services/Adverts.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
@@ -37,11 +36,6 @@ void SetShown(hr::Node *node, bool shown) {
 template <class T> void SetShown(T *part, bool shown) {
     if (part)
         part->node().SetActive(shown);
-}
-
-std::shared_ptr<hr::Sprite> UiSprite(std::string_view name) {
-    UISupport *ui = UISupport::Instance;
-    return ui && ui->uiAtlas ? ui->uiAtlas->GetSprite(name) : nullptr;
 }
 
 // The revive, owned by the run controller: it waits out the offer's close, then revives.
@@ -81,12 +75,12 @@ void ContinuePlay::Init() {
     SettingWindow();
     if (background) {
         if (fullScreen) {
-            if (auto sprite = UiSprite(bgContinue))
+            if (auto sprite = UISupport::GetUISprite(bgContinue))
                 background->sprite = sprite;
             background->type = hr::ImageType::Simple;
             background->color = glm::vec4(1.0f);
         } else {
-            if (auto sprite = UiSprite("white"))
+            if (auto sprite = UISupport::GetUISprite("white"))
                 background->sprite = sprite;
             background->type = hr::ImageType::Sliced;
             background->color = {0.0f, 0.0f, 0.0f, 0.9f};

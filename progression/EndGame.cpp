@@ -10,7 +10,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/PropertyReader.h"
-#include "platform/render/SpriteAtlas.h"
 #include "platform/services/Json.h"
 #include "platform/services/Services.h"
 #include "platform/services/SocialLogin.h"
@@ -57,13 +56,6 @@ void AnchorTopCentre(hr::Node *group, float x) {
     hr::RectTransform &rect = hr::RectTransform::Of(*group);
     rect.SetAnchors({0.5f, 1.0f});
     rect.SetAnchoredPosition({x, EndGame::kGroupY});
-}
-
-std::shared_ptr<hr::Sprite> UiSprite(std::string_view name) {
-    UISupport *ui = UISupport::Instance;
-    if (!ui || !ui->uiAtlas || name.empty())
-        return nullptr;
-    return ui->uiAtlas->GetSprite(name);
 }
 
 // The song whose stars the two Jingle Bells counters count: a catalogue setting. Empty (logged)
@@ -225,9 +217,9 @@ void EndGame::Init() {
     }
 
     const bool win = starCount == 3;
-    if (auto sprite = UiSprite(win ? bgEndGameWin : bgEndGameLose); sprite && windowBackground_)
+    if (auto sprite = UISupport::GetUISprite(win ? bgEndGameWin : bgEndGameLose); sprite && windowBackground_)
         windowBackground_->sprite = sprite;
-    auto starSprite = UiSprite(win ? "star_end_win" : "star_end_lose");
+    auto starSprite = UISupport::GetUISprite(win ? "star_end_win" : "star_end_lose");
     for (hr::Image *star : stars)
         if (star && starSprite)
             star->sprite = starSprite;
