@@ -2,13 +2,13 @@
 
 #include "platform/services/Files.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestHttpServer.h"
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <optional>
 #include <thread>
 
@@ -17,80 +17,58 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Network tests wait on real time; no single wait is longer than this.
-constexpr auto kMaxWait = 5s;
+constexpr auto kMaxWait = test::TestHttpServer::kMaxWait;
 
-// An in-process server on 127.0.0.1 (a free port) with the answers the tests need.
-class TestServer {
-public:
-    TestServer() {
-        server_.Get("/ok",
-                    [](const httplib::Request &, httplib::Response &res) { res.set_content("hello", "text/plain"); });
-        server_.Get("/missing", [](const httplib::Request &, httplib::Response &res) {
-            res.status = 404;
-            res.set_content("no such thing", "text/plain");
+// The answers the tests need.
+void AddRoutes(test::TestHttpServer &self, httplib::Server &server) {
+    server.Get("/ok", [](const httplib::Request &, httplib::Response &res) { res.set_content("hello", "text/plain"); });
+    server.Get("/missing", [](const httplib::Request &, httplib::Response &res) {
+        res.status = 404;
+        res.set_content("no such thing", "text/plain");
+    });
+    server.Get("/broken", [](const httplib::Request &, httplib::Response &res) {
+        res.status = 500;
+        res.set_content("server fault", "text/plain");
+    });
+    server.Get("/redirect-to-file",
+               [](const httplib::Request &, httplib::Response &res) { res.set_redirect("file:///etc/hostname"); });
+    server.Get("/redirect", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/ok"); });
+    // Announces 1000 bytes, sends 500 and closes.
+    server.Get("/truncated", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content_provider(1000, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink &sink) {
+            if (offset > 0)
+                return false;
+            std::string half(500, 't');
+            sink.write(half.data(), half.size());
+            return true;
         });
-        server_.Get("/broken", [](const httplib::Request &, httplib::Response &res) {
-            res.status = 500;
-            res.set_content("server fault", "text/plain");
-        });
-        server_.Get("/redirect-to-file",
-                    [](const httplib::Request &, httplib::Response &res) { res.set_redirect("file:///etc/hostname"); });
-        server_.Get("/redirect", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/ok"); });
-        // Announces 1000 bytes, sends 500 and closes.
-        server_.Get("/truncated", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content_provider(1000, "application/octet-stream",
-                                     [](size_t offset, size_t, httplib::DataSink &sink) {
-                                         if (offset > 0)
-                                             return false;
-                                         std::string half(500, 't');
-                                         sink.write(half.data(), half.size());
+    });
+    // Sends 100 of 1000 bytes, then nothing until the test ends.
+    server.Get("/stalled", [&self](const httplib::Request &, httplib::Response &res) {
+        res.set_content_provider(1000, "application/octet-stream",
+                                 [&self](size_t offset, size_t, httplib::DataSink &sink) {
+                                     if (offset == 0) {
+                                         std::string part(100, 's');
+                                         sink.write(part.data(), part.size());
                                          return true;
-                                     });
-        });
-        // Sends 100 of 1000 bytes, then nothing until the test ends.
-        server_.Get("/stalled", [this](const httplib::Request &, httplib::Response &res) {
-            res.set_content_provider(1000, "application/octet-stream",
-                                     [this](size_t offset, size_t, httplib::DataSink &sink) {
-                                         if (offset == 0) {
-                                             std::string part(100, 's');
-                                             sink.write(part.data(), part.size());
-                                             return true;
-                                         }
-                                         for (auto until = std::chrono::steady_clock::now() + kMaxWait;
-                                              !stopping_ && std::chrono::steady_clock::now() < until;)
-                                             std::this_thread::sleep_for(5ms);
+                                     }
+                                     self.Hold();
+                                     return false;
+                                 });
+    });
+    // 2000 bytes in 20 pieces, 20 ms apart.
+    server.Get("/slow", [&self](const httplib::Request &, httplib::Response &res) {
+        res.set_content_provider(2000, "application/octet-stream",
+                                 [&self](size_t offset, size_t, httplib::DataSink &sink) {
+                                     if (self.Stopping())
                                          return false;
-                                     });
-        });
-        // 2000 bytes in 20 pieces, 20 ms apart.
-        server_.Get("/slow", [this](const httplib::Request &, httplib::Response &res) {
-            res.set_content_provider(2000, "application/octet-stream",
-                                     [this](size_t offset, size_t, httplib::DataSink &sink) {
-                                         if (stopping_)
-                                             return false;
-                                         std::this_thread::sleep_for(20ms);
-                                         std::string piece(100, char('a' + offset / 100));
-                                         sink.write(piece.data(), piece.size());
-                                         return true;
-                                     });
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~TestServer() {
-        stopping_ = true;
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url(const std::string &path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-private:
-    httplib::Server server_;
-    std::atomic<bool> stopping_{false};
-    int port_ = 0;
-    std::thread thread_;
-};
+                                     std::this_thread::sleep_for(20ms);
+                                     std::string piece(100, char('a' + offset / 100));
+                                     sink.write(piece.data(), piece.size());
+                                     return true;
+                                 });
+    });
+}
 
 class HttpTest : public testing::Test {
 protected:
@@ -120,7 +98,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    TestServer server_;
+    test::TestHttpServer server_{AddRoutes};
     test::TempFolder tmp_;
     Files files_{tmp_.Path(), tmp_.Path()};
     Http http_{files_};
