@@ -275,4 +275,20 @@ TEST_F(HttpTest, CompletionsWaitForTheNextPoll) {
     WaitFor([&] { return completed; });
 }
 
+TEST(HttpEscape, APathPartKeepsOnlyUnreservedBytes) {
+    struct Case {
+        const char *text, *escaped;
+    } cases[] = {
+        {"plain-name_1.mp3~", "plain-name_1.mp3~"},
+        {"a b", "a%20b"},
+        {"x?y#z&w", "x%3Fy%23z%26w"},
+        {"../up/", "..%2Fup%2F"},
+        {"100%", "100%25"},
+        {"caf\xc3\xa9", "caf%C3%A9"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Http::EscapePathPart(c.text), c.escaped) << c.text;
+}
+
 } // namespace hr
