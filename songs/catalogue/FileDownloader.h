@@ -159,6 +159,8 @@ private:
 
     static void UnlockFreeBalls();
 
+    // The running song download.
+    hr::RoutineHandle downloadRoutine_;
     // Received bytes of `www` at the last check.
     int64_t lastReceived_ = 0;
     // A localization download asked for; it starts in the next frame.

@@ -158,9 +158,17 @@ void FileDownloader::DownloadData(int index) {
         ErrorDownload();
         return;
     }
+    // One song download at a time: a new one replaces one still running.
+    StopRoutine(downloadRoutine_);
+    if (www != 0) {
+        if (hr::Http *http = hr::Services::Get().http)
+            http->Abort(www);
+        www = 0;
+        FinishDownload();
+    }
     // The files in place stay until a whole new pair has arrived.
     retryTime = 0;
-    StartRoutine(_DownloadData(index));
+    downloadRoutine_ = StartRoutine(_DownloadData(index));
 }
 
 void FileDownloader::WriteFailed(const hr::Status &status) {

@@ -540,6 +540,22 @@ TEST_F(DownloadTest, ARefreshDuringADownloadDoesNotMoveItToAnotherSong) {
     EXPECT_EQ(Catalogued("first.mp3").Version, 0);
 }
 
+TEST_F(DownloadTest, ASecondDownloadReplacesOneStillRunning) {
+    Mirrors("stall", "stall", "stall");
+    downloader->DownloadData(Index("tune.mp3"));
+    Step(5);
+    Mirrors("ok", "ok", "ok");
+    store.Put("other.mp3", kStoreAudio);
+    store.Put("other.bin", "other content");
+    ASSERT_TRUE(Download(Index("other.mp3")));
+    runner.StepSeconds(4);
+    EXPECT_EQ(ui.loadResourceDoneCalls, 1);
+    EXPECT_TRUE(ui.notices.empty());
+    EXPECT_EQ(Local("other.bin"), "other content");
+    EXPECT_FALSE(files().Exists(DataFile("Songs/tune.mp3")));
+    EXPECT_FALSE(downloader->isDownloading);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Online catalogues
 
