@@ -74,10 +74,7 @@ std::string FileDownloader::LocalPath(int index, std::string_view ext) {
 // Requests and the stall detector
 
 void FileDownloader::StartDownload() {
-    lastProgress = 0;
-    timer = 0;
-    countTime = 0;
-    lastReceived_ = 0;
+    FinishDownload(); // the same fresh counts
     isDownloading = true;
 }
 
@@ -160,6 +157,13 @@ hr::Routine FileDownloader::_Fetch(std::string address, bool watched, std::share
     }
 }
 
+hr::Routine FileDownloader::_FetchText(std::string address, std::string what, std::shared_ptr<Fetched> out) {
+    hr::Log::Info("{}: {}", what, address);
+    co_await _Fetch(address, false, out);
+    if (!out->error.empty())
+        hr::Log::Warning("{} Failed: {}", what, out->error);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Localization
 
@@ -203,15 +207,12 @@ hr::Routine FileDownloader::_DownloadLanguage() {
     // The version announced when the download began is the one its table carries.
     const int version = RemoteCfg::GetInt(RemoteKey::LanguageVersion);
     std::string address = RemoteCfg::GetString(RemoteKey::LanguagePath);
-    hr::Log::Info("Download Localization: {}", address);
     auto fetched = std::make_shared<Fetched>();
-    co_await _Fetch(address, false, fetched);
-    if (!fetched->error.empty()) {
-        hr::Log::Warning("Download Localization failed: {}", fetched->error);
+    co_await _FetchText(address, "Download Localization", fetched);
+    if (!fetched->error.empty())
         co_return;
-    }
     if (fetched->body.empty()) {
-        hr::Log::Warning("Download Localization failed: '{}' answered no text", address);
+        hr::Log::Warning("Download Localization Failed: '{}' answered no text", address);
         co_return;
     }
     hr::Files *files = hr::Services::Get().files;
@@ -220,7 +221,7 @@ hr::Routine FileDownloader::_DownloadLanguage() {
         co_return;
     // The version is stored only once the table is in place, so a failed write is tried again.
     if (hr::Status written = files->WriteAtomic(files->DataPath(kLanguageFile), fetched->body); !written) {
-        hr::Log::Warning("Download Localization failed: {}", written.ErrorMessage());
+        hr::Log::Warning("Download Localization Failed: {}", written.ErrorMessage());
         co_return;
     }
     prefs->SetInt(kLanguageVersionKey, version);

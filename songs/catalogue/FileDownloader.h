@@ -144,6 +144,8 @@ private:
     // Requests `address` and waits until it ends. A song step (`watched`) is `www`, watched by
     // the stall detector; a stall aborts the request and ends the wait with an error.
     hr::Routine _Fetch(std::string address, bool watched, std::shared_ptr<Fetched> out);
+    // A background request: logged as `what` with its address, and a failure as `what` + " Failed: ".
+    hr::Routine _FetchText(std::string address, std::string what, std::shared_ptr<Fetched> out);
     // The address of the file with `ext` of `song` for the current attempt.
     [[nodiscard]] std::string AttemptAddress(const Song &song, std::string_view ext, bool packed) const;
     [[nodiscard]] std::string MirrorAddress(const Song &song, std::string_view ext) const;

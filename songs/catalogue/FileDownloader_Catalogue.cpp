@@ -133,13 +133,10 @@ hr::Routine FileDownloader::GetListSongOnline() {
         hr::Log::Info("Load List Song Online: no address");
         co_return;
     }
-    hr::Log::Info("Load List Song Online: {}", address);
     auto fetched = std::make_shared<Fetched>();
-    co_await _Fetch(address, false, fetched);
-    if (!fetched->error.empty()) {
-        hr::Log::Warning("Load List Song Online Failed: {}", fetched->error);
+    co_await _FetchText(address, "Load List Song Online", fetched);
+    if (!fetched->error.empty())
         co_return;
-    }
     hr::Result<std::vector<Song>> rows = StoreAndRead(SongItemData::File(), kSongOnlineFile, fetched->body, true);
     if (!rows) {
         // A catalogue that does not read whole is not the store's: the one in use stays, and no
@@ -203,13 +200,10 @@ void FileDownloader::UnlockFreeBalls() {
 
 hr::Routine FileDownloader::GetListShopOnline() {
     std::string address = RemoteCfg::GetString(RemoteKey::ShopConfigPath);
-    hr::Log::Info("Load List Shop Online: {}", address);
     auto fetched = std::make_shared<Fetched>();
-    co_await _Fetch(address, false, fetched);
-    if (!fetched->error.empty()) {
-        hr::Log::Warning("Load List Shop Online Failed: {}", fetched->error);
+    co_await _FetchText(address, "Load List Shop Online", fetched);
+    if (!fetched->error.empty())
         co_return;
-    }
     hr::Result<std::vector<ShopItem>> rows = StoreAndRead(ShopData::File(), kShopOnlineFile, fetched->body, false);
     if (!rows) {
         hr::Log::Warning("Load List Shop Online Failed: {}", rows.ErrorMessage());
@@ -227,13 +221,10 @@ hr::Routine FileDownloader::GetListShopOnline() {
 
 hr::Routine FileDownloader::GetListAchievementOnline() {
     std::string address = RemoteCfg::GetString(RemoteKey::AchievementConfigPath);
-    hr::Log::Info("Load List Achievement Online: {}", address);
     auto fetched = std::make_shared<Fetched>();
-    co_await _Fetch(address, false, fetched);
-    if (!fetched->error.empty()) {
-        hr::Log::Warning("Load List Achievement Online Failed: {}", fetched->error);
+    co_await _FetchText(address, "Load List Achievement Online", fetched);
+    if (!fetched->error.empty())
         co_return;
-    }
     hr::Result<std::vector<Achievement>> rows =
         StoreAndRead(AchievementData::File(), kAchievementOnlineFile, fetched->body, false);
     if (!rows) {

@@ -185,6 +185,11 @@ TEST_F(FileDownloaderTest, SongFilesAreNamedAfterTheStem) {
     EXPECT_EQ(FileDownloader::LocalPath(99, ".mp3"), "");
 }
 
+Song WithVersion(Song song, int version) {
+    song.Version = version;
+    return song;
+}
+
 // A catalogue and a packed first song of the test's own, and a content store on 127.0.0.1.
 class DownloadTest : public FileDownloaderTest {
 protected:
@@ -244,8 +249,7 @@ protected:
 
 TEST_F(DownloadTest, TheThirdMirrorServesAfterTheFirstFailsAndTheSecondStalls) {
     PutOldPair();
-    GSetting::ListSongOnline = {Catalogued("tune.mp3")};
-    GSetting::ListSongOnline[0].Version = 4;
+    GSetting::ListSongOnline = {WithVersion(Catalogued("tune.mp3"), 4)};
     GSetting::SelectedPath = "tune.mp3";
     downloader->PrepareData();
     bool oldPairKept = true;
@@ -405,26 +409,10 @@ TEST_F(DownloadTest, WhichFilesAreCurrent) {
     } cases[] = {
         {"no online catalogue", {}, false, std::string(6000, 'o'), true},
         {"the same version online", {tune}, false, std::string(6000, 'o'), true},
-        {"a newer version online",
-         {[&] {
-             Song s = tune;
-             s.Version = 4;
-             return s;
-         }()},
-         false,
-         std::string(6000, 'o'),
-         false},
+        {"a newer version online", {WithVersion(tune, 4)}, false, std::string(6000, 'o'), false},
         // A song the store does not list has nothing newer to fetch.
         {"not in the online catalogue", {other}, false, std::string(6000, 'o'), true},
-        {"a won event song",
-         {[&] {
-             Song s = tune;
-             s.Version = 9;
-             return s;
-         }()},
-         true,
-         std::string(6000, 'o'),
-         true},
+        {"a won event song", {WithVersion(tune, 9)}, true, std::string(6000, 'o'), true},
         {"audio one byte short", {}, false, std::string(5119, 'o'), false},
     };
     Mirrors("fail", "fail", "fail");
@@ -499,8 +487,7 @@ TEST_F(PackedFirstSongTest, APackedAudioFileTooShortToBeAudioSendsTheNextAttempt
 
 TEST_F(DownloadTest, ThePackedFirstSongKeepsItsOwnVersionAndLaterTakesTheStoresCopy) {
     Mirrors("ok", "ok", "ok");
-    GSetting::ListSongOnline = {Catalogued("first.mp3")};
-    GSetting::ListSongOnline[0].Version = 4;
+    GSetting::ListSongOnline = {WithVersion(Catalogued("first.mp3"), 4)};
     GSetting::SelectedPath = "first.mp3";
     downloader->PrepareData();
     ASSERT_TRUE(StepUntil([this] { return Ended(); }));
@@ -526,8 +513,7 @@ TEST_F(DownloadTest, ThePackedFirstSongKeepsItsOwnVersionAndLaterTakesTheStoresC
 TEST_F(DownloadTest, ARefreshDuringADownloadDoesNotMoveItToAnotherSong) {
     Mirrors("slow", "slow", "slow");
     store.Put("tune.mp3", std::string(8000, 'x'));
-    GSetting::ListSongOnline = {Catalogued("tune.mp3")};
-    GSetting::ListSongOnline[0].Version = 5;
+    GSetting::ListSongOnline = {WithVersion(Catalogued("tune.mp3"), 5)};
     downloader->DownloadData(Index("tune.mp3"));
     Step();
     // The catalogue is replaced: tune is now at the head.
@@ -735,7 +721,7 @@ protected:
     int StoredVersion() { return services->preferences().GetInt("LanguageVersion", 0); }
     bool Settled() {
         return StepUntil([this] {
-            return log.Contains("Download Localization done") || log.Contains("Download Localization failed");
+            return log.Contains("Download Localization done") || log.Contains("Download Localization Failed");
         });
     }
 };
@@ -770,7 +756,7 @@ TEST_F(LanguageTest, TheVersionIsStoredOnlyOnceTheTableIsWritten) {
         EXPECT_EQ(FileDownloader::LoadLanguageData(), "Key,English\nHELLO,Hello v1\n");
         ASSERT_TRUE(Settled());
         files().InjectWriteFailure(0);
-        EXPECT_TRUE(log.Contains("Download Localization failed"));
+        EXPECT_TRUE(log.Contains("Download Localization Failed"));
         EXPECT_EQ(StoredVersion(), 0) << "the next check tries again";
         EXPECT_EQ(ReadData("Localization.csv"), "Key,English\nHELLO,Hello v1\n");
     }
