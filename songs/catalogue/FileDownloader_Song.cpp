@@ -239,6 +239,11 @@ void FileDownloader::StampOnlineVersion(const std::string &path) {
 }
 
 hr::Routine FileDownloader::_DownloadData(int index) {
+    if (index < 0 || index >= static_cast<int>(GSetting::ListSong.size())) {
+        hr::Log::Error("FileDownloader::_DownloadData: index {} is outside the catalogue", index);
+        ErrorDownload();
+        co_return;
+    }
     // Bound to the song itself: a catalogue refresh may reorder the list meanwhile.
     const Song song = GSetting::ListSong[static_cast<size_t>(index)];
     const std::string stem = StemOf(song.Path);
