@@ -13,10 +13,10 @@
 #include "run/road/RunnerController.h"
 #include "shell/UISupport.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
+#include <glm/mat4x4.hpp>
 #include <limits>
 #include <vector>
 
@@ -45,6 +45,12 @@ void CollectColourBalls(const hr::Node &node, std::vector<const hr::Node *> &out
 }
 
 } // namespace
+
+Autoplay &Autoplay::Start(hr::Engine &engine) {
+    hr::Node *node = engine.CreateNode("Autoplay");
+    engine.KeepAcrossScenes(node);
+    return *node->AddComponent<Autoplay>();
+}
 
 void Autoplay::Update(float /*dt*/) {
     if (finished)
@@ -99,7 +105,8 @@ float Autoplay::TargetLane(float ballX) const {
     BallController *ball = BallController::Instance;
     if (!road || !road->obstascleParent || !ball || !road->Controller)
         return ballX;
-    const hr::Node &runner = road->Controller->node();
+    // One inverse for the whole frame, not one per ball.
+    const glm::mat4 toRunner = road->Controller->node().WorldToLocalMatrix();
     std::vector<const hr::Node *> balls;
     CollectColourBalls(*road->obstascleParent, balls);
 
@@ -110,7 +117,7 @@ float Autoplay::TargetLane(float ballX) const {
     std::vector<Seen> ahead;
     float nearest = std::numeric_limits<float>::max();
     for (const hr::Node *b : balls) {
-        glm::vec3 local = runner.InverseTransformPoint(b->Position());
+        const glm::vec3 local(toRunner * glm::vec4(b->Position(), 1.0f));
         if (local.z < -kBehind || local.z > kLookAhead)
             continue;
         ahead.push_back({local.x, local.z, ball->IsSameColor(*b)});

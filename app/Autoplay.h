@@ -10,6 +10,10 @@
 
 #include "platform/engine/Component.h"
 
+namespace hr {
+class Engine;
+}
+
 #include <glm/vec2.hpp>
 
 #include <string>
@@ -33,6 +37,10 @@ public:
     // Set once the results came up.
     bool finished = false;
     Outcome outcome;
+
+    // Adds the scripted player on a node kept across scenes, so it follows the launch into the
+    // run. Owned by the engine.
+    static Autoplay &Start(hr::Engine &engine);
 
     void Update(float dt) override;
 

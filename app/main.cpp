@@ -5,9 +5,10 @@
 // --song-seconds S once the song has played S seconds, and --screenshot FILE writes the last
 // frame (window only).
 
+#include "app/Autoplay.h"
+#include "app/HeadlessGame.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
-#include "app/Autoplay.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/render/RenderComponents.h"
@@ -30,9 +31,6 @@
 #include <string_view>
 
 namespace {
-
-// The scene the application starts in; it brings everything up and opens the home scene.
-constexpr std::string_view kLaunchScene = "0.Init";
 
 struct Options {
     bool headless = false;
@@ -62,35 +60,21 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-// The scripted player rides on a node kept across scenes, so it follows the launch into the run.
-Autoplay *StartAutoplay(hr::Engine &engine) {
-    hr::Node *node = engine.CreateNode("Autoplay");
-    engine.KeepAcrossScenes(node);
-    return node->AddComponent<Autoplay>();
-}
-
 int RunHeadless(const Options &options) {
     hr::SystemClock wallClock;
-    hr::HeadlessOptions headless;
-    headless.assetsFolder = hr::Files::DefaultAssetsFolder();
-    headless.seed = options.seed;
+    HeadlessGame::Options def;
+    def.dataFolder = options.dataDir;
+    def.assetsFolder = hr::Files::DefaultAssetsFolder();
+    def.seed = options.seed;
     // The simulated clock starts at the real time of day, so the profile's dates are the player's.
-    headless.startUtcSeconds = wallClock.NowUtcSeconds();
-    headless.localOffsetSeconds = wallClock.LocalOffsetSeconds(headless.startUtcSeconds);
-    hr::HeadlessRunner runner(headless);
+    def.startUtcSeconds = wallClock.NowUtcSeconds();
+    def.localOffsetSeconds = wallClock.LocalOffsetSeconds(def.startUtcSeconds);
+    def.attachLogFile = true;
+    HeadlessGame game(def);
+    hr::HeadlessRunner &runner = game.runner();
+    Autoplay *autoplay = options.autoplay ? &game.StartAutoplay() : nullptr;
 
-    hr::ServiceSet services({.dataFolder = options.dataDir,
-                             .assetsFolder = headless.assetsFolder,
-                             .clock = &runner.clock(),
-                             .random = &runner.random(),
-                             .attachLogFile = true});
-    services.Install();
-    services.AttachTo(runner.engine());
-    RegisterGameBehaviours(runner.engine().Behaviours());
-    runner.engine().LoadScene(std::string(kLaunchScene));
-    Autoplay *autoplay = options.autoplay ? StartAutoplay(runner.engine()) : nullptr;
-
-    hr::Log::Info("hueroll: headless, data folder '{}', assets '{}'", options.dataDir, headless.assetsFolder);
+    hr::Log::Info("hueroll: headless, data folder '{}', assets '{}'", options.dataDir, def.assetsFolder);
     if (!options.screenshot.empty())
         hr::Log::Warning("hueroll: --screenshot needs the window; the headless run draws nothing");
     long frame = 0;
@@ -142,9 +126,14 @@ int RunDesktop(const Options &options, int width, int height) {
     if (options.demo)
         hr::DemoScene::Build(engine);
     else
-        engine.LoadScene(std::string(kLaunchScene));
-    return (*desktop)->Run(
+        engine.LoadScene(std::string(HeadlessGame::kLaunchScene));
+    Autoplay *autoplay = options.autoplay && !options.demo ? &Autoplay::Start(engine) : nullptr;
+    const int status = (*desktop)->Run(
         {.frames = options.frames, .songSeconds = options.songSeconds, .screenshotPath = options.screenshot});
+    // A scripted run that finished says by its code whether it reached the end of the road.
+    if (status == EXIT_SUCCESS && autoplay && autoplay->finished && !autoplay->outcome.reachedEnd)
+        return EXIT_FAILURE;
+    return status;
 }
 #endif
 

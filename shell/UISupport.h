@@ -198,6 +198,13 @@ public:
     // One achievement, or none for "several achievements".
     static void ShowAchievementNotice(const std::optional<Achievement> &achievement);
     static void ShowSystemMessage(std::string_view message);
+
+    // --- sharing
+    // The capture for a share sheet: one frame on, at the end of that frame, the screen at twice
+    // its resolution goes to "screenshot.png" in the data folder. No platform of this game has a
+    // share sheet to hand it to, so the sequence ends there (it waits as the phone's would).
+    static constexpr std::string_view kShareFileName = "screenshot.png";
+    static void ShareScreenShot();
     static void ShowReceiveCurrency(Currency earnType1, int earn1, int count1, Currency earnType2, int earn2,
                                     int count2);
     // The reward popup of a ball or road.
@@ -271,6 +278,7 @@ private:
     hr::Routine _CoverIn(std::string sceneName, float seconds);
     hr::Routine _CoverOut(float seconds);
     hr::Routine _PlayWithDelay(float delay);
+    hr::Routine _ShareScreenShot();
 
     template <class T> static void Record(std::vector<T> &records, T value);
 

@@ -1,21 +1,43 @@
 #!/usr/bin/env bash
 # Makes the pictures of this folder with the desktop back end, under a virtual display with
-# Mesa's software renderer (no GPU needed): build first (make build), then run this script.
-#   demo.png   the renderer's demo scene (road, balls, gate, sky, fog, interface)
-# Each picture is the last frame of a run of the executable (--screenshot).
+# Mesa's software renderer (no GPU needed): build first (make build), then run this script. The
+# popup picture presses Escape in the window with xdotool (apt-get install xdotool).
+#   launch.png  the launch screen of a first start
+#   run.png     the first song 20 s in, played by the scripted finger
+#   popup.png   the pause popup over the run (the back key)
+#   demo.png    the renderer's demo scene (road, balls, gate, sky, fog, interface)
+# Each picture is the last frame of a run of the executable (--screenshot), on a fresh data
+# folder so every run is a first start.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${BUILD_DIR:-build}"
 out="docs/screenshots"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
+export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 
 shot() {
   local name="$1"
   shift
-  LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$build/hueroll" --data-dir "$data/$name" --screenshot "$out/$name.png" "$@"
 }
 
+# The back key a second after the song has loaded, while the scripted finger plays.
+popup() {
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    "$1/hueroll" --autoplay --data-dir "$2/popup" --screenshot "$3/popup.png" --frames 600 &
+    game=$!
+    for _ in $(seq 300); do
+      grep -q "OnLoadMusicDone" "$2/popup/log.txt" 2>/dev/null && break
+      sleep 0.1
+    done
+    sleep 2
+    xdotool search --sync --name hueroll windowfocus --sync key Escape
+    wait "$game"' popup "$build" "$data" "$out"
+}
+
+shot launch --frames 150
+shot run --autoplay --song-seconds 20
+popup
 shot demo --demo --frames 150

@@ -40,14 +40,20 @@ InfiniteRun::~InfiniteRun() {
         Instance = nullptr;
 }
 
+void InfiniteRun::Start() {
+    // The round cover is a full-screen image of the game scene's interface, which the scene may
+    // build after the road: it is looked up once every part of the scene is there. A scene
+    // without one changes rounds without a cover.
+    if (!roundSupport)
+        roundSupport = hr::Engine::Get().FindNode("GameController/HUD/RoundSupport");
+    if (roundSupport)
+        roundSupport->SetActive(false);
+}
+
 void InfiniteRun::Awake() {
     Controller = Bind<RunnerController>("Runner");
     obstascleParent = BindNode("Obstascle");
-    // The round cover is a full-screen image of the game scene; a scene without one changes
-    // rounds without a cover.
     roundSupport = node().Find("RoundSupport");
-    if (!roundSupport)
-        roundSupport = hr::Engine::Get().FindNode("GameController/HUD/RoundSupport");
     if (roundSupport)
         roundSupport->SetActive(false);
     speedIncrease = RemoteCfg::GetFloat(RemoteKey::EndlessSpeedIncrease);

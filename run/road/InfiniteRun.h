@@ -214,7 +214,6 @@ public:
     hr::Node *CreateShadow(hr::Node *parent);
     void Clear(bool isClearNote);
 
-
     // ---- run progression
     void ResetValue();
     void PrepareData();
@@ -238,6 +237,7 @@ public:
 
 private:
     void Awake() override;
+    void Start() override;
     void FixedUpdate(float fixedDt) override;
     void LateUpdate(float dt) override;
 

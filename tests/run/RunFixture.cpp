@@ -115,6 +115,8 @@ void RunFixture::LoadGame() {
     ASSERT_NE(BallController::Instance, nullptr);
     ASSERT_NE(InfiniteRun::Instance, nullptr);
     runner.Step();
+    ASSERT_NE(InfiniteRun::Instance->roundSupport, nullptr) << "the game scene has a round cover";
+    ASSERT_NE(InfiniteRun::Instance->roundSupport->GetComponent<Image>(), nullptr);
 }
 
 std::vector<NoteData> RunFixture::RoadSong() {

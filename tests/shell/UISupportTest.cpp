@@ -8,6 +8,8 @@
 #include "core/RemoteCfg.h"
 #include "menus/HomeController.h"
 #include "platform/engine/Node.h"
+#include "platform/services/Files.h"
+#include "platform/services/LocalDevice.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -222,6 +224,24 @@ TEST_F(UISupportTest, SmallOperations) {
     const float r = UISupport::FloadRandom(1.5f, 2.5f);
     EXPECT_GE(r, 1.5f);
     EXPECT_LE(r, 2.5f);
+}
+
+} // namespace hr::test
+
+namespace hr::test {
+
+TEST_F(UISupportTest, TheShareChooserCapturesTheScreenAtTwiceItsResolutionOneFrameOn) {
+    const std::string destination = world->services().files().DataPath("screenshot.png");
+    const size_t before = world->services().device().Captures().size();
+    UISupport::ShareScreenShot();
+    EXPECT_EQ(world->services().device().Captures().size(), before) << "nothing in the calling frame";
+    world->Step(2);
+    ASSERT_EQ(world->services().device().Captures().size(), before + 1);
+    EXPECT_EQ(world->services().device().Captures().back().path, destination);
+    EXPECT_EQ(world->services().device().Captures().back().scale, 2);
+    world->run().StepSeconds(1.5);
+    EXPECT_TRUE(world->services().files().Exists(destination));
+    EXPECT_EQ(world->services().device().Captures().size(), before + 1) << "one capture a share";
 }
 
 } // namespace hr::test

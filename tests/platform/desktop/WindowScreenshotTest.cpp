@@ -48,11 +48,12 @@ TEST(WindowScreenshot, TheLastFrameShowsARoadUnderASky) {
     EXPECT_GT(colours.size(), 500u);
 
     // The road (the lower middle of the picture, in front of the camera) is not the sky (the
-    // band above the horizon).
+    // band above the horizon). Both are the night palette's blues, so the margin is modest; an
+    // undrawn road or sky gives a difference near 0.
     const glm::vec4 road = MeanColour(*shot, 0.3f, 0.7f, 0.78f, 0.9f);
     const glm::vec4 sky = MeanColour(*shot, 0.1f, 0.9f, 0.21f, 0.26f);
     const float difference = std::abs(road.r - sky.r) + std::abs(road.g - sky.g) + std::abs(road.b - sky.b);
-    EXPECT_GT(difference, 0.25f) << "road (" << road.r << ", " << road.g << ", " << road.b << ") sky (" << sky.r << ", "
+    EXPECT_GT(difference, 0.1f) << "road (" << road.r << ", " << road.g << ", " << road.b << ") sky (" << sky.r << ", "
                                  << sky.g << ", " << sky.b << ")";
 }
 
@@ -72,9 +73,9 @@ TEST(WindowScreenshot, TheRunReportsItsFrameRate) {
 }
 
 TEST(WindowScreenshot, TheAudioDeviceWasPulledThroughTheRun) {
-    // The stand-in sound card wrote what it took: stereo floats at the device's rate. A run of
-    // 240 frames at most 60 a second lasts at least 4 s; a device that stopped pulling (a callback
-    // that failed, a device never unpaused) leaves less than one.
+    // The stand-in sound card wrote what it took: stereo floats at the device's rate. The run
+    // lasted until 5 s of the song had played; a device that stopped pulling (a callback that
+    // failed, a device never unpaused) leaves less than one.
     const std::string dir = WindowDir();
     ASSERT_FALSE(dir.empty()) << "HUEROLL_WINDOW_DIR is not set";
     Files files(dir + "/check", dir);

@@ -51,7 +51,10 @@ RoadScene::RoadScene(uint64_t seed)
     hr::Node *game = engine.CreateNode("GameController");
     endGate = engine.CreateNode("EndGate", game);
     endGate->SetActive(false);
-    hr::Node *starRow = engine.CreateNode("stars", engine.CreateNode("progressBar", engine.CreateNode("HUD", game)));
+    hr::Node *hud = engine.CreateNode("HUD", game);
+    hr::Node *starRow = engine.CreateNode("stars", engine.CreateNode("progressBar", hud));
+    // The round cover, as the game scene has it.
+    roundCover = engine.CreateNode("RoundSupport", hud)->AddComponent<hr::Image>();
     for (size_t i = 0; i < stars.size(); ++i)
         stars[i] = engine.CreateNode(std::to_string(i), starRow)->AddComponent<hr::Image>();
     gc = game->AddComponent<GameController>();

@@ -82,6 +82,7 @@ public:
     void Play();
     hr::Node *endGate = nullptr;
     std::array<hr::Image *, 3> stars{};
+    hr::Image *roundCover = nullptr;
     // The music player's source: its position, speed and play state.
     hr::HeadlessMusicSource &source() { return services.music(); }
 };

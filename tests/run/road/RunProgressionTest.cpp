@@ -2,11 +2,12 @@
 // rounds at a growing tempo, revive and replay placement, progress, the prize-song try and the
 // end of the tutorial.
 
-#include "platform/services/RecordingAnalyticsSink.h"
 #include "core/GSetting.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
+#include "platform/services/RecordingAnalyticsSink.h"
+#include "platform/ui/Image.h"
 #include "run/ball/StaticBall.h"
 #include "tests/run/road/RoadScene.h"
 
@@ -206,6 +207,8 @@ TEST(RunProgression, AnEndlessRoundChangeFollowsItsTimeline) {
     EXPECT_FALSE(road.isPrepareRound);
     EXPECT_FALSE(road.roundSupport->ActiveSelf());
     EXPECT_FLOAT_EQ(road.roundSupportColor.a, 0);
+    ASSERT_EQ(road.roundSupport, &scene.roundCover->node()) << "the game interface's cover";
+    EXPECT_FLOAT_EQ(scene.roundCover->color.a, 0) << "the cover's image took the fade";
     // The next round's music from its start at the round's tempo, started by the Play.
     EXPECT_FLOAT_EQ(scene.source().Speed(), 1.2f);
     EXPECT_TRUE(scene.source().IsPlaying());
