@@ -60,7 +60,7 @@ public:
     hr::Image *circle = nullptr;
     int continuePrice = 0;
     bool isContinueClick = false;
-    std::string bgContinue = "popup_bg";
+    std::string bgContinue = "bg_continue";
 
     ContinuePlay();
     ~ContinuePlay() override;

@@ -12,7 +12,9 @@
 
 #include <cmath>
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 #include <functional>
+#include <glm/geometric.hpp>
 
 using namespace Shape;
 
@@ -274,6 +276,17 @@ void AddButtonsAndPanels(AtlasBuilder &ui, const Lettering &letters) {
         panelBorder);
     ui.Add("bar_bg", IconArt::Panel({64, 32}, 15, Palette::kInk, false), glm::vec4(16, 15, 16, 15));
     ui.Add("bar_fill", IconArt::Panel({64, 32}, 15, Palette::kPink, false), glm::vec4(16, 15, 16, 15));
+    // The revive offer's full-screen backdrop: the night deepening toward the bottom with a soft
+    // glow behind the countdown, translucent so the stopped road shows through.
+    ui.Add("bg_continue", [] {
+        Image image(135, 240);
+        image.Generate([](glm::vec2 p) {
+            const float down = p.y / 240.0f;
+            const float glow = std::max(0.0f, 1.0f - glm::length((p - glm::vec2(67.5f, 100.0f)) / 90.0f));
+            return Mix(Mix(Palette::kNight, Palette::kInk, down), Palette::kDusk, glow * glow * 0.8f).WithAlpha(0.94f);
+        });
+        return image;
+    }());
     ui.Add("white", Image(8, 8, Palette::kWhite));
     ui.Add("transparent", Image(8, 8, Color{1, 1, 1, 0}));
     ui.Add("circle", IconOf([](Image &i) { i.Fill(Circle({32, 32}, 30), Palette::kWhite); }, 64));
