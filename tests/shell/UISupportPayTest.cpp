@@ -16,8 +16,7 @@
 #include "shop/SaleItem.h"
 #include "shop/SaleShop.h"
 #include "shop/ShopManager.h"
-#include "tests/shell/ShellWorld.h"
-#include "tests/support/TempFolder.h"
+#include "tests/shop/HomeScreenFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -40,16 +39,10 @@ ShopItem Row(Currency earnType, float earn, Currency priceType = Currency::GOLD,
     return row;
 }
 
-class UISupportPayTest : public ::testing::Test {
+class UISupportPayTest : public HomeScreenFixture {
 protected:
     UISupportPayTest() {
-        world = std::make_unique<ShellWorld>(data.Path());
-        world->MakeReturningPlayer();
-        EXPECT_TRUE(world->Launch());
-        ui = UISupport::Instance;
-        profile = PlayerData::Instance;
         home = HomeController::Instance;
-        RemoteCfg::instance->RemoteDict[RemoteKey::MaxLive] = RemoteValue(9);
         SetBalances(0, 0, 0);
         world->services().analytics().Clear();
     }
@@ -58,20 +51,6 @@ protected:
         profile->SetIntValue("PlayerGold", gold);
         profile->SetIntValue("PlayerDiamond", diamond);
         profile->SetIntValue("PlayerLive", live);
-    }
-
-    Node *HomeRoot() { return world->engine().FindNode("Home"); }
-
-    // A window on the home screen with its "Window", shown and slid into place.
-    template <class T> T *OpenWindow(const std::string &name) {
-        Node *root = world->engine().CreateNode(name, HomeRoot());
-        RectTransform::Of(*root);
-        RectTransform::Of(*world->engine().CreateNode("Window", root)).node().SetActive(false);
-        T *window = root->AddComponent<T>();
-        window->SettingWindow();
-        window->ShowUI();
-        world->Step(20);
-        return window;
     }
 
     // The item shop with its treasure tab in front of the home screen's shop panel.
@@ -95,10 +74,6 @@ protected:
         return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : "";
     }
 
-    TempFolder data;
-    std::unique_ptr<ShellWorld> world;
-    UISupport *ui = nullptr;
-    PlayerData *profile = nullptr;
     HomeController *home = nullptr;
 };
 

@@ -10,12 +10,12 @@
 #include "shell/FlatEffect.h"
 #include "shop/DailyReward.h"
 #include "shop/MisteryBoxReward.h"
-#include "tests/shop/ReceiptFixture.h"
+#include "tests/shop/HomeScreenFixture.h"
 
 namespace hr::test {
 namespace {
 
-class ReceiveCurrencyTest : public ReceiptFixture {
+class ReceiveCurrencyTest : public HomeScreenFixture {
 protected:
     std::string Shown(const std::string &path) {
         Node *node = Popup("ReceiveCurrency")->Find(path);

@@ -12,12 +12,12 @@
 #include "platform/ui/Text.h"
 #include "shop/ShopManager.h"
 #include "shop/View3DBall.h"
-#include "tests/shop/ReceiptFixture.h"
+#include "tests/shop/HomeScreenFixture.h"
 
 namespace hr::test {
 namespace {
 
-class ReceiveSpecialTest : public ReceiptFixture {
+class ReceiveSpecialTest : public HomeScreenFixture {
 protected:
     Node *Part(const std::string &path) { return Popup("ReceiveSpecial")->Find(path); }
 };

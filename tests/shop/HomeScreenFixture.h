@@ -1,6 +1,6 @@
 #pragma once
-// The home screen of the whole game for the receipt popups' tests, with the windows a receipt
-// closes or updates made on demand.
+// The home screen of the whole game for the tests of the shops and receipts, with the windows
+// they close or refresh made on demand.
 
 #include "core/PlayerData.h"
 #include "core/RemoteCfg.h"
@@ -17,9 +17,9 @@
 
 namespace hr::test {
 
-class ReceiptFixture : public ::testing::Test {
+class HomeScreenFixture : public ::testing::Test {
 protected:
-    ReceiptFixture() {
+    HomeScreenFixture() {
         world = std::make_unique<ShellWorld>(data.Path());
         world->MakeReturningPlayer();
         EXPECT_TRUE(world->Launch());
