@@ -161,8 +161,8 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     RegisterWindow<PremiumShop>(registry, "PremiumShop");
     RegisterWindow<DailyReward>(registry, "DailyReward");
     RegisterWindow<MisteryBoxReward>(registry, "MisteryBoxReward");
-    registry.Register<ReceiveCurrency>("ReceiveCurrency");
-    registry.Register<ReceiveSpecial>("ReceiveSpecial");
+    RegisterPopup<ReceiveCurrency>(registry, "ReceiveCurrency");
+    RegisterPopup<ReceiveSpecial>(registry, "ReceiveSpecial");
     registry.Register<RemoveADS>("RemoveADS");
 
     // The run.

@@ -141,6 +141,8 @@ template <class T> void UISupport::Record(std::vector<T> &records, T value) {
         records.erase(records.begin());
     records.push_back(std::move(value));
 }
+// The grant (UISupport_Pay.cpp) records its rows too.
+template void UISupport::Record<ShopItem>(std::vector<ShopItem> &, ShopItem);
 
 // ---------------------------------------------------------------------------------------------
 // Creation
@@ -738,11 +740,6 @@ void UISupport::HideOverlay() {
         SetActive(Instance->objAdsSupport, false);
     }
     GameTime::ContinueTimer();
-}
-
-void UISupport::OnPayFinish(const ShopItem &itemInfor) {
-    if (Instance)
-        Record(Instance->paidItems, itemInfor);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "platform/engine/Ref.h"
 #include "progression/Achievement.h"
 #include "shop/Currency.h"
+#include "shop/SaleType.h"
 #include "shop/ShopItem.h"
 
 #include <cstdint>
@@ -51,6 +52,7 @@ class Texture;
 
 class NoticeMessage;
 enum class NoticeMessageId : int32_t;
+struct SaleItem;
 struct FileObjectItem;
 
 class UISupport : public hr::Component {
@@ -221,8 +223,35 @@ public:
     static void ShowOverlay();
     // Also lets the play-time clock go on.
     static void HideOverlay();
-    // Grants a shop row (recorded until the shops are built).
+
+    // --- the grant of bought and earned items (UISupport_Pay.cpp)
+    // Takes a price of GOLD, DIAMOND or LIVE from its balance: true when it was taken. The price
+    // is compared with the balance as a real number and the balance loses it cut toward zero
+    // (2.5 needs 3 and takes 2). A balance too small opens the premium shop on that currency; any
+    // other price currency, a price below 0 and a write the profile refuses (lives while they
+    // are infinite) take nothing and give false. Grant only after true.
+    [[nodiscard]] static bool Debit(Currency priceType, float price);
+    // Grants a shop row (Pay), records the purchase and refreshes the premium shop's balances.
     static void OnPayFinish(const ShopItem &itemInfor);
+    // Grants a bought sale pack and its bonus, and records the sale.
+    static void OnPayFinish(const SaleItem &item, SaleType saleType);
+    // The grant proper, by the row's EarnType; then the sale window closes (CloseSalePopup).
+    static void Pay(const ShopItem &itemInfor);
+    // Flies flatEffectCount icons of the row's GOLD, DIAMOND or LIVE from sourcePos into its
+    // header bar (targetPos is set to the bar's "Icon"), 0.1 s apart.
+    static void PayShowReceiveCurrency(const ShopItem &item);
+    // flatEffectCount diamond icons while diamonds are on (remote ActiveDiamond), else gold,
+    // from sourcePos to targetPos, both set by the caller.
+    static void DailyShowReceiveCurrency();
+    // `count` icons of GOLD, DIAMOND or LIVE from sourcePos to targetPos, set by the caller.
+    static void AchievementShowReceiveCurrency(Currency currency, int count);
+    // The big sprite of a sale pack's reward; null for a currency that has none.
+    [[nodiscard]] static std::shared_ptr<hr::Sprite> GetIconByCurrency(Currency currency);
+    // After 0.5 s the sale window closes (whether or not it was open).
+    static void CloseSalePopup();
+    // The world position of an interface node brought into the flying-icon layer: through
+    // uiCamera when the helper has one, else read as the screen point of an overlay canvas.
+    [[nodiscard]] static glm::vec3 ToAnimationPos(const hr::Node &node);
 
     // --- tweens (timed sequences of the helper; see Tween.h). A tween of an object that is
     // destroyed meanwhile ends without touching it.
@@ -298,6 +327,10 @@ private:
     hr::Routine _CoverOut(float seconds);
     hr::Routine _PlayWithDelay(float delay);
     hr::Routine _ShareScreenShot();
+    hr::Routine _ShowReceiveCurrency(float delay, glm::vec3 toPos, glm::vec3 fromPos, hr::Ref<hr::Node> trans,
+                                     Currency currency);
+    hr::Routine _CloseSalePopup();
+    void FlyIcons(int count, glm::vec3 toPos, glm::vec3 fromPos, hr::Node *trans, Currency currency);
     hr::Routine _CopyFile(std::string sourcePath, std::string desPath);
     static void CopyFileNow(const std::string &sourcePath, const std::string &desPath);
 

@@ -11,6 +11,7 @@ public:
     bool isRewardMisteryBoxAds = false;
     int misteryOpenAdsDoneCalls = 0;
     int misteryX2AdsDoneCalls = 0;
+    int finishDoubleRewardCalls = 0;
 
     MisteryBoxReward() {
         if (!Instance)
@@ -24,4 +25,6 @@ public:
     // The advert that opens the boxes, or doubles their rewards, has paid.
     void OnMisteryOpenAdsDone() { ++misteryOpenAdsDoneCalls; }
     void OnMisteryX2AdsDone() { ++misteryX2AdsDoneCalls; }
+    // The receipt of the doubled rewards has closed: the window ends and the results go on.
+    void FinishDoubleReward() { ++finishDoubleRewardCalls; }
 };

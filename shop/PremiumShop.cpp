@@ -1,6 +1,7 @@
 #include "shop/PremiumShop.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
 
 PremiumShop *PremiumShop::Instance = nullptr;
 
@@ -19,3 +20,7 @@ void PremiumShop::Init(ShopType shopType, Currency currency) {
     if (Instance)
         Instance->openings.push_back({shopType, currency});
 }
+
+bool PremiumShop::IsWindowActive() { return Instance && Instance->window && Instance->window->ActiveSelf(); }
+
+bool PremiumShop::IsWindowInPlace() { return IsWindowActive() && Instance->window->LocalPosition() == glm::vec3(0.0f); }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fmt/format.h>
+#include <limits>
 
 hr::Result<ShopItem> ShopItem::FromRow(std::span<const std::string_view> f) {
     if (f.size() < 7)
@@ -40,4 +41,15 @@ hr::Result<ShopItem> ShopItem::FromRow(std::span<const std::string_view> f) {
 std::string ShopItem::ToRow() const {
     return fmt::format("{},{},{},{},{},{},{}", Id, Name, CurrencyName(EarnType), hr::FormatDecimal(Earn),
                        CurrencyName(PriceType), hr::FormatDecimal(Price), ShopTypeName(ShopType));
+}
+
+int ShopItem::Truncate(float value) {
+    if (std::isnan(value))
+        return 0;
+    // 2^31 is the first float beyond the int range; every float below it truncates inside it.
+    if (value >= 2147483648.0f)
+        return std::numeric_limits<int>::max();
+    if (value <= -2147483648.0f)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }

@@ -25,6 +25,9 @@ struct ShopItem {
     // The row of one CSV line split at ",". A missing field, a number that does not parse or a
     // name that is no member is an error naming the column.
     [[nodiscard]] static hr::Result<ShopItem> FromRow(std::span<const std::string_view> fields);
+    // An Earn or Price cut toward zero to a whole number, held inside the int range (a downloaded
+    // catalogue may hold any number); a value that is not a number gives 0.
+    [[nodiscard]] static int Truncate(float value);
     // The CSV line of the row, without its line feed; numbers in their shortest form (100, 0.99).
     [[nodiscard]] std::string ToRow() const;
 };

@@ -18,8 +18,6 @@
 #include "shop/InAppPurchaser.h"
 #include "shop/MisteryBoxReward.h"
 #include "shop/PremiumShop.h"
-#include "shop/ReceiveCurrency.h"
-#include "shop/ReceiveSpecial.h"
 #include "shop/RemoveADS.h"
 #include "shop/ShopManager.h"
 
@@ -63,19 +61,10 @@ TEST(StandIns, EveryScreenKeepsItsFirstInstanceAndClearsIt) {
     ExpectFirstInstanceKeptAndCleared(ShopManager::Instance);
     ExpectFirstInstanceKeptAndCleared(DailyReward::Instance);
     ExpectFirstInstanceKeptAndCleared(MisteryBoxReward::Instance);
-    ExpectFirstInstanceKeptAndCleared(ReceiveCurrency::instance);
-    ExpectFirstInstanceKeptAndCleared(ReceiveSpecial::instance);
     ExpectFirstInstanceKeptAndCleared(RemoveADS::instance);
 }
 
 TEST(StandIns, InitialisersRecordTheirArguments) {
-    ReceiveCurrency currency;
-    currency.Init(Currency::GOLD, 100, 3, Currency::LIVE, 5, 1);
-    ASSERT_EQ(currency.shown.size(), 1u);
-    EXPECT_EQ(currency.shown[0].second.earnType, Currency::LIVE);
-    ReceiveSpecial special;
-    special.Init(Currency::BALL, 7);
-    EXPECT_EQ(special.shown[0], std::make_pair(Currency::BALL, 7));
     EndGame end;
     end.Init();
     end.SetAdsCount(2);
