@@ -410,35 +410,21 @@ const RemoteValue *RemoteCfg::Find(RemoteKey key, const char *getter) {
     return &it->second;
 }
 
-int RemoteCfg::GetInt(RemoteKey key) {
-    const RemoteValue *v = Find(key, "GetInt");
+template <class T> T RemoteCfg::Get(RemoteKey key, const char *getter) {
+    const RemoteValue *v = Find(key, getter);
     if (!v)
-        return 0;
-    if (const int *i = std::get_if<int>(v))
-        return *i;
-    hr::Log::Error("RemoteCfg::GetInt: '{}' holds {}", RemoteKeyName(key), TypeName(TypeOfValue(*v)));
-    return 0;
+        return T{};
+    if (const T *value = std::get_if<T>(v))
+        return *value;
+    hr::Log::Error("RemoteCfg::{}: '{}' holds {}", getter, RemoteKeyName(key), TypeName(TypeOfValue(*v)));
+    return T{};
 }
 
-float RemoteCfg::GetFloat(RemoteKey key) {
-    const RemoteValue *v = Find(key, "GetFloat");
-    if (!v)
-        return 0;
-    if (const float *f = std::get_if<float>(v))
-        return *f;
-    hr::Log::Error("RemoteCfg::GetFloat: '{}' holds {}", RemoteKeyName(key), TypeName(TypeOfValue(*v)));
-    return 0;
-}
+int RemoteCfg::GetInt(RemoteKey key) { return Get<int>(key, "GetInt"); }
 
-std::string RemoteCfg::GetString(RemoteKey key) {
-    const RemoteValue *v = Find(key, "GetString");
-    if (!v)
-        return {};
-    if (const std::string *s = std::get_if<std::string>(v))
-        return *s;
-    hr::Log::Error("RemoteCfg::GetString: '{}' holds {}", RemoteKeyName(key), TypeName(TypeOfValue(*v)));
-    return {};
-}
+float RemoteCfg::GetFloat(RemoteKey key) { return Get<float>(key, "GetFloat"); }
+
+std::string RemoteCfg::GetString(RemoteKey key) { return Get<std::string>(key, "GetString"); }
 
 hr::Json RemoteCfg::GetJson(RemoteKey key) {
     std::string text = GetString(key);

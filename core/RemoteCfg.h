@@ -84,4 +84,6 @@ public:
 
 private:
     [[nodiscard]] static const RemoteValue *Find(RemoteKey key, const char *getter);
+    // The key's value when it holds a T; otherwise logged, and T's empty value.
+    template <class T> [[nodiscard]] static T Get(RemoteKey key, const char *getter);
 };

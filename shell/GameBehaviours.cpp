@@ -1,12 +1,12 @@
 #include "shell/GameBehaviours.h"
 
 #include "core/AchievementData.h"
-#include "core/LeaderboardData.h"
 #include "core/AdsManager.h"
 #include "core/AnalyticHelper.h"
 #include "core/Configuration.h"
 #include "core/CoreUser.h"
 #include "core/GameTime.h"
+#include "core/LeaderboardData.h"
 #include "core/LocalizationManager.h"
 #include "core/LocalizedText.h"
 #include "core/PlayerData.h"
@@ -49,7 +49,6 @@
 #include "shell/EarnGoldEffect.h"
 #include "shell/FPSDisplay.h"
 #include "shell/FlatEffect.h"
-#include "shell/ScreenShot.h"
 #include "shell/ForceUpdate.h"
 #include "shell/InitController.h"
 #include "shell/LaunchServices.h"
@@ -58,6 +57,7 @@
 #include "shell/QuitGame.h"
 #include "shell/RateUs.h"
 #include "shell/ResourceAtlas.h"
+#include "shell/ScreenShot.h"
 #include "shell/SetScreenRect.h"
 #include "shell/SystemMessage.h"
 #include "shell/UISupport.h"
@@ -72,7 +72,11 @@
 #include "songs/audio/AudioPlayer.h"
 #include "songs/audio/SoundManager.h"
 #include "songs/audio/SuperpoweredSDK.h"
+#include "songs/catalogue/DeleteSong.h"
 #include "songs/catalogue/FileDownloader.h"
+#include "songs/catalogue/FileObject.h"
+#include "songs/catalogue/FileSelector.h"
+#include "songs/catalogue/ImportMusic.h"
 #include "songs/catalogue/SongItemData.h"
 
 #include <string>
@@ -119,6 +123,10 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<SongItemData>("SongItemData");
     registry.Register<FileDownloader>("FileDownloader");
     registry.Register<SongController>("SongController");
+    registry.Register<FileObject>("FileObject");
+    RegisterWindow<FileSelector>(registry, "FileSelector");
+    RegisterPopup<ImportMusic>(registry, "ImportMusic");
+    RegisterPopup<DeleteSong>(registry, "DeleteSong");
 
     // The app shell.
     registry.Register<InitController>("InitController", InitController::ReadTemplate);

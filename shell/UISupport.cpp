@@ -50,7 +50,9 @@
 #include "shop/RemoveADS.h"
 #include "songs/audio/SoundManager.h"
 #include "songs/audio/SuperpoweredSDK.h"
+#include "songs/catalogue/DeleteSong.h"
 #include "songs/catalogue/FileDownloader.h"
+#include "songs/catalogue/ImportMusic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +90,7 @@ bool PauseNotUp() { return !UISupport::Instance || !UISupport::Instance->isPause
 
 constexpr PopupEntry kPopups[] = {
     {UISupport::POPUP_NOTE_EVENT_UI, Always, InitPopup<NoteEventUI>},
-    {UISupport::POPUP_DELETE_SONG, HomeUp, nullptr},
+    {UISupport::POPUP_DELETE_SONG, HomeUp, InitPopup<DeleteSong>},
     {UISupport::POPUP_NOTE_EVENT_TRY, Always, InitPopup<NoteEventTry>},
     {UISupport::POPUP_PAUSE, PauseNotUp, InitPopup<PauseGame>},
     {UISupport::POPUP_RATE_US, Always, InitPopup<RateUs>},
@@ -98,7 +100,7 @@ constexpr PopupEntry kPopups[] = {
     {UISupport::POPUP_UNLOCK_EVENT_SONG, Always, InitPopup<UnlockEventSong>},
     {UISupport::POPUP_REMOVE_ADS, HomeUp, InitPopup<RemoveADS>},
     {UISupport::POPUP_ACHIEVEMENT_UNLOCK, Always, InitPopup<AchievementUnlock>},
-    {UISupport::POPUP_IMPORT_MUSIC, HomeUp, nullptr},
+    {UISupport::POPUP_IMPORT_MUSIC, HomeUp, InitPopup<ImportMusic>},
     {UISupport::POPUP_FORCE_UPDATE, Always, InitPopup<ForceUpdate>},
 };
 

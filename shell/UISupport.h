@@ -50,6 +50,7 @@ class Texture;
 
 class NoticeMessage;
 enum class NoticeMessageId : int32_t;
+struct FileObjectItem;
 
 class UISupport : public hr::Component {
 public:
@@ -252,6 +253,21 @@ public:
     [[nodiscard]] static std::string GetPersistentPath();
     [[nodiscard]] static std::string GetStreamingPath();
 
+    // --- the developer's music-file browser and its imports (UISupport_MySongs.cpp)
+    // The row template of the browser, taken from the object pool.
+    std::string fileObjectPrefab = "Prefabs/UI/FileObject";
+    static void PrepareShowFileSelector(float waitTime);
+    // After `waitTime` seconds, opens the browser when the storage permission is held, or asks
+    // for it and opens the browser once granted (nothing when denied).
+    hr::Routine ShowFileSelector(float waitTime);
+    // Copies a file in a later frame and reports the end to the import popup. The source is the
+    // player's own path; `desPath` is a path the game made.
+    static void CopyFile(const std::string &sourcePath, const std::string &desPath);
+    // A browser row from the pool: named `name`, under `parent` at the local position, scale 1,
+    // as wide as the screen less 50, filled with `item` and listed in GSetting::AllFileObject.
+    static void CreateFileObjectItem(const FileObjectItem &item, hr::Node *parent, float x, float y, float z,
+                                     std::string_view name);
+
 private:
     enum class Change : uint8_t { None, Covering, Loading };
 
@@ -279,6 +295,8 @@ private:
     hr::Routine _CoverOut(float seconds);
     hr::Routine _PlayWithDelay(float delay);
     hr::Routine _ShareScreenShot();
+    hr::Routine _CopyFile(std::string sourcePath, std::string desPath);
+    static void CopyFileNow(const std::string &sourcePath, const std::string &desPath);
 
     template <class T> static void Record(std::vector<T> &records, T value);
 

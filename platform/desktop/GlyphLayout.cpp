@@ -1,6 +1,6 @@
 #include "platform/desktop/GlyphLayout.h"
 
-#include "platform/desktop/Utf8.h"
+#include "platform/ui/Utf8.h"
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@ GlyphLines GlyphLayout::Layout(FontLibrary &fonts, std::string_view utf8, float 
     out.ascent = fonts.Ascent(pixelSize);
     out.descent = fonts.Descent(pixelSize);
     out.lineHeight = fonts.LineHeight(pixelSize) * lineSpacing;
-    const std::u32string text = Utf8::Decode(utf8);
+    const std::u32string text = Utf8Decode(utf8);
 
     // Places text[from, to) as line `line`; returns its width (trailing spaces not counted).
     auto placeLine = [&](size_t from, size_t to) {

@@ -1,18 +1,9 @@
 #include "platform/desktop/ScreenPicture.h"
 
+#include "platform/render/Texture.h"
+
 #include <algorithm>
 #include <cmath>
-
-// The one definition of the PNG encoder in the desktop back end. The library's own code is not
-// ours to keep warning-free.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace hr {
 
@@ -44,12 +35,9 @@ ScreenPicture ScreenPicture::Scaled(int factor) const {
 Result<std::string> ScreenPicture::ToPng() const {
     if (Empty())
         return MakeError("ScreenPicture::ToPng: no frame has been drawn yet");
-    std::string png;
-    auto append = [](void *context, void *data, int size) {
-        static_cast<std::string *>(context)->append(static_cast<const char *>(data), size_t(size));
-    };
-    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4))
-        return MakeError("ScreenPicture::ToPng: the encoder failed on a {}x{} picture", width, height);
+    Result<std::string> png = Texture::EncodePng(width, height, rgba, "screen picture");
+    if (!png)
+        return MakeError("ScreenPicture::ToPng: {}", png.ErrorMessage());
     return png;
 }
 

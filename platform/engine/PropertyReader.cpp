@@ -1,5 +1,7 @@
 #include "platform/engine/PropertyReader.h"
 
+#include "platform/engine/JsonShapes.h"
+
 #include <cmath>
 #include <fmt/format.h>
 #include <limits>
@@ -25,12 +27,11 @@ float PropertyReader::Float(std::string_view key, float fallback) {
         Fail(fmt::format("'{}' should be a number ({})", key, v->dump()));
         return fallback;
     }
-    double d = v->get<double>();
-    if (!std::isfinite(static_cast<float>(d))) {
+    if (!IsJsonFloat(*v)) {
         Fail(fmt::format("'{}' is out of the float range ({})", key, v->dump()));
         return fallback;
     }
-    return static_cast<float>(d);
+    return v->get<float>();
 }
 
 int PropertyReader::Int(std::string_view key, int fallback) {
@@ -76,9 +77,9 @@ template <int N, class V> V PropertyReader::Vector(std::string_view key, V fallb
     V out = fallback;
     for (int i = 0; ok && i < N; ++i) {
         const nlohmann::json &e = (*v)[static_cast<size_t>(i)];
-        ok = e.is_number() && std::isfinite(static_cast<float>(e.get<double>()));
+        ok = IsJsonFloat(e);
         if (ok)
-            out[i] = static_cast<float>(e.get<double>());
+            out[i] = e.get<float>();
     }
     if (!ok) {
         Fail(fmt::format("'{}' should be {} numbers ({})", key, N, v->dump()));
@@ -93,11 +94,14 @@ glm::vec4 PropertyReader::Vec4(std::string_view key, glm::vec4 fallback) { retur
 
 glm::vec4 PropertyReader::Color(std::string_view key, glm::vec4 fallback) {
     const nlohmann::json *v = Raw(key);
-    if (v && v->is_array() && v->size() == 3) {
-        glm::vec3 rgb = Vector<3>(key, glm::vec3(fallback));
-        return {rgb, 1.0f};
+    if (!v)
+        return fallback;
+    Result<glm::vec4> color = ReadJsonColor(*v, key);
+    if (!color) {
+        Fail(color.ErrorMessage());
+        return fallback;
     }
-    return Vector<4>(key, fallback);
+    return *color;
 }
 
 void PropertyReader::FailChoice(std::string_view key, const std::string &names) {

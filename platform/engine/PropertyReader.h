@@ -28,7 +28,7 @@ public:
     glm::vec2 Vec2(std::string_view key, glm::vec2 fallback);
     glm::vec3 Vec3(std::string_view key, glm::vec3 fallback);
     glm::vec4 Vec4(std::string_view key, glm::vec4 fallback);
-    // [r, g, b] or [r, g, b, a] (alpha 1 when left out).
+    // [r, g, b] or [r, g, b, a] (alpha 1 when left out), by the rule of ReadJsonColor.
     glm::vec4 Color(std::string_view key, glm::vec4 fallback);
     // A text that must be one of `names` ({{"Overlay", CanvasRenderMode::Overlay}, ...}); any
     // other value gives the fallback and an error listing the names.

@@ -1,6 +1,6 @@
 #include "platform/render/AnimatorController.h"
 
-#include "platform/render/RenderJson_detail.h"
+#include "platform/engine/JsonShapes.h"
 
 namespace hr {
 
@@ -20,14 +20,14 @@ Result<AnimatorController> AnimatorController::FromJson(const Json &document, st
         AnimatorState state;
         state.name = name->get<std::string>();
         if (auto it = entry.find("length"); it != entry.end()) {
-            Result<float> length = render_detail::ReadFloat(*it, "length");
+            Result<float> length = ReadJsonFloat(*it, "length");
             if (!length || *length < 0)
                 return MakeError("AnimatorController: '{}': state '{}': 'length' must be seconds, 0 or more ({})", what,
                                  state.name, it->dump());
             state.lengthSeconds = *length;
         }
         if (auto it = entry.find("speed"); it != entry.end()) {
-            Result<float> speed = render_detail::ReadFloat(*it, "speed");
+            Result<float> speed = ReadJsonFloat(*it, "speed");
             if (!speed)
                 return MakeError("AnimatorController: '{}': state '{}': {}", what, state.name, speed.ErrorMessage());
             state.speed = *speed;

@@ -1,13 +1,10 @@
 #include "platform/render/Material.h"
 
-#include "platform/render/RenderJson_detail.h"
+#include "platform/engine/JsonShapes.h"
 #include "platform/render/Texture.h"
 #include "platform/services/Files.h"
 
 namespace hr {
-
-using render_detail::ReadColor;
-using render_detail::ReadVec2;
 
 Material::Material(std::string shader) : shader_(std::move(shader)) { SetColor(kColor, glm::vec4(1.0f)); }
 
@@ -47,20 +44,20 @@ Result<Material> Material::FromJson(const Json &document, std::string_view what,
                 return fail(s.GetError());
     }
     if (auto it = document.find("mainTextureOffset"); it != document.end()) {
-        Result<glm::vec2> offset = ReadVec2(*it, "mainTextureOffset");
+        Result<glm::vec2> offset = ReadJsonVec2(*it, "mainTextureOffset");
         if (!offset)
             return fail(offset.GetError());
         material.SetTextureOffset(kMainTex, *offset);
     }
     if (auto it = document.find("mainTextureScale"); it != document.end()) {
-        Result<glm::vec2> scale = ReadVec2(*it, "mainTextureScale");
+        Result<glm::vec2> scale = ReadJsonVec2(*it, "mainTextureScale");
         if (!scale)
             return fail(scale.GetError());
         material.SetTextureScale(kMainTex, *scale);
     }
     for (auto [key, slot] : {std::pair{"color", kColor}, std::pair{"emissionColor", kEmissionColor}}) {
         if (auto it = document.find(key); it != document.end()) {
-            Result<glm::vec4> c = ReadColor(*it, key);
+            Result<glm::vec4> c = ReadJsonColor(*it, key);
             if (!c)
                 return fail(c.GetError());
             material.SetColor(slot, *c);
@@ -70,7 +67,7 @@ Result<Material> Material::FromJson(const Json &document, std::string_view what,
         if (!it->is_object())
             return MakeError("Material: '{}': 'colors' must map colour names to colours ({})", what, it->dump());
         for (auto entry = it->begin(); entry != it->end(); ++entry) {
-            Result<glm::vec4> c = ReadColor(entry.value(), entry.key());
+            Result<glm::vec4> c = ReadJsonColor(entry.value(), entry.key());
             if (!c)
                 return fail(c.GetError());
             material.SetColor(entry.key(), *c);

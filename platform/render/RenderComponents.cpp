@@ -10,7 +10,6 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/RenderJson_detail.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Resources.h"
 #include "platform/render/Skybox.h"
@@ -29,34 +28,6 @@ namespace hr {
 namespace {
 
 using nlohmann::json;
-
-glm::vec4 Color(PropertyReader &p, std::string_view key, glm::vec4 fallback) {
-    const json *v = p.Raw(key);
-    if (!v)
-        return fallback;
-    Result<glm::vec4> c = render_detail::ReadColor(*v, key);
-    if (!c) {
-        p.Fail(c.ErrorMessage());
-        return fallback;
-    }
-    return *c;
-}
-
-// A value of `key` that must be one of `names` (by position in `values`).
-template <class E, size_t N>
-E Choice(PropertyReader &p, std::string_view key, const std::pair<const char *, E> (&names)[N], E fallback) {
-    if (!p.Has(key))
-        return fallback;
-    const std::string text = p.String(key, "");
-    for (const auto &[name, value] : names)
-        if (text == name)
-            return value;
-    std::string allowed;
-    for (const auto &[name, value] : names)
-        allowed += (allowed.empty() ? "" : ", ") + std::string(name);
-    p.Fail(fmt::format("'{}' must be one of {} ({})", key, allowed, p.Raw(key)->dump()));
-    return fallback;
-}
 
 // A nested object read with its own reader; its problems are reported under `key`.
 template <class Fn> void Nested(PropertyReader &p, std::string_view key, Fn read) {
@@ -101,7 +72,7 @@ std::optional<Gradient> ReadGradient(PropertyReader &p, std::string_view key) {
     std::vector<GradientAlphaKey> alphas;
     Nested(p, key, [&](PropertyReader &g) {
         EachObject(g, "colorKeys", [&](PropertyReader &k) {
-            colors.push_back({glm::vec3(Color(k, "color", glm::vec4(1.0f))), k.Float("time", 0.0f)});
+            colors.push_back({glm::vec3(k.Color("color", glm::vec4(1.0f))), k.Float("time", 0.0f)});
         });
         EachObject(g, "alphaKeys", [&](PropertyReader &k) {
             alphas.push_back({k.Float("alpha", 1.0f), k.Float("time", 0.0f)});
@@ -167,19 +138,18 @@ void ReadSpriteRenderer(SpriteRenderer &s, PropertyReader &p) {
             });
         }
     }
-    s.color = Color(p, "color", s.color);
+    s.color = p.Color("color", s.color);
     s.flipX = p.Bool("flipX", s.flipX);
     s.flipY = p.Bool("flipY", s.flipY);
-    const std::pair<const char *, SpriteDrawMode> modes[] = {{"Simple", SpriteDrawMode::Simple},
-                                                             {"Sliced", SpriteDrawMode::Sliced}};
-    s.drawMode = Choice(p, "drawMode", modes, s.drawMode);
+    s.drawMode =
+        p.Choice("drawMode", s.drawMode, {{"Simple", SpriteDrawMode::Simple}, {"Sliced", SpriteDrawMode::Sliced}});
     s.size = p.Vec2("size", s.size);
 }
 
 void ReadTextMesh(TextMesh &t, PropertyReader &p) {
     ReadRenderer(t, p);
     t.text = p.String("text", t.text);
-    t.color = Color(p, "color", t.color);
+    t.color = p.Color("color", t.color);
     t.fontSize = p.Int("fontSize", t.fontSize);
     t.characterSize = p.Float("characterSize", t.characterSize);
 }
@@ -202,7 +172,7 @@ void ReadParticles(ParticleSystem &s, PropertyReader &p) {
     s.main.startLifetime = p.Float("startLifetime", s.main.startLifetime);
     s.main.startSpeed = p.Float("startSpeed", s.main.startSpeed);
     s.main.startSize = p.Float("startSize", s.main.startSize);
-    s.main.startColor = Color(p, "startColor", s.main.startColor);
+    s.main.startColor = p.Color("startColor", s.main.startColor);
     s.main.maxParticles = p.Int("maxParticles", s.main.maxParticles);
     s.main.playOnAwake = p.Bool("playOnAwake", s.main.playOnAwake);
     s.emission.enabled = p.Bool("emission", s.emission.enabled);
@@ -235,12 +205,12 @@ void ReadCamera(Camera &c, PropertyReader &p) {
     c.orthographic = p.Bool("orthographic", c.orthographic);
     c.orthographicSize = p.Float("orthographicSize", c.orthographicSize);
     c.depth = p.Float("depth", c.depth);
-    c.backgroundColor = Color(p, "backgroundColor", c.backgroundColor);
-    const std::pair<const char *, CameraClearFlags> flags[] = {{"Skybox", CameraClearFlags::Skybox},
-                                                               {"SolidColor", CameraClearFlags::SolidColor},
-                                                               {"Depth", CameraClearFlags::Depth},
-                                                               {"Nothing", CameraClearFlags::Nothing}};
-    c.clearFlags = Choice(p, "clearFlags", flags, c.clearFlags);
+    c.backgroundColor = p.Color("backgroundColor", c.backgroundColor);
+    c.clearFlags = p.Choice("clearFlags", c.clearFlags,
+                            {{"Skybox", CameraClearFlags::Skybox},
+                             {"SolidColor", CameraClearFlags::SolidColor},
+                             {"Depth", CameraClearFlags::Depth},
+                             {"Nothing", CameraClearFlags::Nothing}});
 }
 
 void ReadRenderSettings(RenderSettings &r, PropertyReader &p) {
@@ -248,14 +218,14 @@ void ReadRenderSettings(RenderSettings &r, PropertyReader &p) {
         r.skybox = LoadMaterial(p, "skybox", *sky);
     Nested(p, "fog", [&](PropertyReader &f) {
         r.fog.enabled = f.Bool("enabled", r.fog.enabled);
-        r.fog.color = Color(f, "color", r.fog.color);
+        r.fog.color = f.Color("color", r.fog.color);
         r.fog.startDistance = f.Float("startDistance", r.fog.startDistance);
         r.fog.endDistance = f.Float("endDistance", r.fog.endDistance);
         r.fog.density = f.Float("density", r.fog.density);
-        const std::pair<const char *, FogMode> modes[] = {{"Linear", FogMode::Linear},
-                                                          {"Exponential", FogMode::Exponential},
-                                                          {"ExponentialSquared", FogMode::ExponentialSquared}};
-        r.fog.mode = Choice(f, "mode", modes, r.fog.mode);
+        r.fog.mode = f.Choice("mode", r.fog.mode,
+                              {{"Linear", FogMode::Linear},
+                               {"Exponential", FogMode::Exponential},
+                               {"ExponentialSquared", FogMode::ExponentialSquared}});
     });
 }
 

@@ -1,16 +1,12 @@
 #include "platform/render/SpriteAtlas.h"
 
+#include "platform/engine/JsonShapes.h"
 #include "platform/engine/Log.h"
-#include "platform/render/RenderJson_detail.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/services/Files.h"
 
 namespace hr {
-
-using render_detail::ReadFloat;
-using render_detail::ReadVec2;
-using render_detail::ReadVec4;
 
 namespace {
 
@@ -28,7 +24,7 @@ Result<Sprite> ReadSprite(const Json &entry, size_t index, const Texture &textur
     auto rect = entry.find("rect");
     if (rect == entry.end())
         return MakeError("sprite '{}' has no 'rect'", sprite.name);
-    Result<glm::vec4> r = ReadVec4(*rect, "rect");
+    Result<glm::vec4> r = ReadJsonVec4(*rect, "rect");
     if (!r)
         return where(r.GetError());
     sprite.rect = {r->x, r->y, r->z, r->w};
@@ -38,13 +34,13 @@ Result<Sprite> ReadSprite(const Json &entry, size_t index, const Texture &textur
                          r->y, r->z, r->w, texture.Width(), texture.Height());
 
     if (auto it = entry.find("pivot"); it != entry.end()) {
-        Result<glm::vec2> p = ReadVec2(*it, "pivot");
+        Result<glm::vec2> p = ReadJsonVec2(*it, "pivot");
         if (!p)
             return where(p.GetError());
         sprite.pivot = *p;
     }
     if (auto it = entry.find("border"); it != entry.end()) {
-        Result<glm::vec4> b = ReadVec4(*it, "border");
+        Result<glm::vec4> b = ReadJsonVec4(*it, "border");
         if (!b)
             return where(b.GetError());
         if (b->x < 0 || b->y < 0 || b->z < 0 || b->w < 0 || b->x + b->z > r->z || b->y + b->w > r->w)
@@ -53,7 +49,7 @@ Result<Sprite> ReadSprite(const Json &entry, size_t index, const Texture &textur
         sprite.border = *b;
     }
     if (auto it = entry.find("pixelsPerUnit"); it != entry.end()) {
-        Result<float> ppu = ReadFloat(*it, "pixelsPerUnit");
+        Result<float> ppu = ReadJsonFloat(*it, "pixelsPerUnit");
         if (!ppu)
             return where(ppu.GetError());
         if (*ppu <= 0)

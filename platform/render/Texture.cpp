@@ -3,8 +3,8 @@
 #include "platform/engine/Check.h"
 #include "platform/services/Files.h"
 
-// The one definition of the PNG decoder in the program. Only PNG is read: every texture of the
-// game is packed as PNG. The library's own code is not ours to keep warning-free.
+// The one definition of the PNG decoder and encoder in the program. Only PNG is read: every
+// texture of the game is packed as PNG. The library's own code is not ours to keep warning-free.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
@@ -15,6 +15,9 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
 #include <climits>
@@ -47,6 +50,23 @@ Result<Texture> Texture::DecodePng(std::span<const uint8_t> bytes, std::string_v
     const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
     std::vector<uint8_t> rgba(decoded.get(), decoded.get() + size);
     return Texture(std::string(Files::LastPathPart(what)), width, height, std::move(rgba));
+}
+
+Result<std::string> Texture::EncodePng(int width, int height, std::span<const uint8_t> rgba, std::string_view what) {
+    if (width <= 0 || height <= 0)
+        return MakeError("Texture::EncodePng: '{}': no pixels ({}x{})", what, width, height);
+    if (width > INT_MAX / 4 || static_cast<size_t>(width) * static_cast<size_t>(height) > static_cast<size_t>(INT_MAX))
+        return MakeError("Texture::EncodePng: '{}': too large to encode ({}x{})", what, width, height);
+    if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4u)
+        return MakeError("Texture::EncodePng: '{}': {} bytes do not make {}x{} RGBA pixels", what, rgba.size(), width,
+                         height);
+    std::string png;
+    auto append = [](void *context, void *data, int size) {
+        static_cast<std::string *>(context)->append(static_cast<const char *>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4))
+        return MakeError("Texture::EncodePng: '{}': the encoder failed ({}x{})", what, width, height);
+    return png;
 }
 
 glm::vec4 Texture::GetPixel(int x, int y) const {

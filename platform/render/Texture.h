@@ -27,6 +27,10 @@ public:
 
     // Decodes PNG bytes. `what` names the source in the error ("Textures/Ball/ball_0").
     [[nodiscard]] static Result<Texture> DecodePng(std::span<const uint8_t> bytes, std::string_view what);
+    // Encodes width x height RGBA8 pixels, laid out as a texture's, as the bytes of a PNG file.
+    // `what` names the picture in the error.
+    [[nodiscard]] static Result<std::string> EncodePng(int width, int height, std::span<const uint8_t> rgba,
+                                                       std::string_view what);
 
     // The file name without folder or ending ("ball_0").
     const std::string &Name() const { return name_; }

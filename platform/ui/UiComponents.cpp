@@ -17,23 +17,12 @@
 #include "platform/ui/UiEventSystem.h"
 
 #include <fmt/format.h>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace hr {
 namespace {
-
-// A name from a fixed list, and a colour as [r, g, b] (opaque) or [r, g, b, a], as every reader
-// of templates reads them.
-template <class E>
-E ReadEnum(PropertyReader &p, std::string_view key, E fallback,
-           std::initializer_list<std::pair<std::string_view, E>> names) {
-    return p.Choice(key, fallback, names);
-}
-
-glm::vec4 ReadColor(PropertyReader &p, std::string_view key, glm::vec4 fallback) { return p.Color(key, fallback); }
 
 void ReadRect(Node &node, PropertyReader &p) {
     RectTransform &rect = RectTransform::Of(node);
@@ -59,7 +48,7 @@ void ReadRect(Node &node, PropertyReader &p) {
 }
 
 void ReadGraphic(Graphic &g, PropertyReader &p) {
-    g.color = ReadColor(p, "color", g.color);
+    g.color = p.Color("color", g.color);
     g.raycastTarget = p.Bool("raycastTarget", g.raycastTarget);
 }
 
@@ -82,9 +71,9 @@ void ReadImage(Image &image, PropertyReader &p) {
         }
     }
     image.type =
-        ReadEnum(p, "imageType", image.type,
+        p.Choice("imageType", image.type,
                  {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
-    image.fillMethod = ReadEnum(p, "fillMethod", image.fillMethod,
+    image.fillMethod = p.Choice("fillMethod", image.fillMethod,
                                 {{"Horizontal", FillMethod::Horizontal},
                                  {"Vertical", FillMethod::Vertical},
                                  {"Radial360", FillMethod::Radial360}});
@@ -95,7 +84,7 @@ void ReadImage(Image &image, PropertyReader &p) {
 }
 
 Alignment ReadAlignment(PropertyReader &p, std::string_view key, Alignment fallback) {
-    return ReadEnum(p, key, fallback,
+    return p.Choice(key, fallback,
                     {{"UpperLeft", Alignment::UpperLeft},
                      {"UpperCenter", Alignment::UpperCenter},
                      {"UpperRight", Alignment::UpperRight},
@@ -121,9 +110,9 @@ void ReadText(Text &text, PropertyReader &p) {
 
 void ReadButton(Button &button, PropertyReader &p) {
     button.interactable = p.Bool("interactable", button.interactable);
-    button.normalColor = ReadColor(p, "normalColor", button.normalColor);
-    button.pressedColor = ReadColor(p, "pressedColor", button.pressedColor);
-    button.disabledColor = ReadColor(p, "disabledColor", button.disabledColor);
+    button.normalColor = p.Color("normalColor", button.normalColor);
+    button.pressedColor = p.Color("pressedColor", button.pressedColor);
+    button.disabledColor = p.Color("disabledColor", button.disabledColor);
 }
 
 void ReadScrollView(ScrollView &scroll, PropertyReader &p) {
@@ -131,7 +120,7 @@ void ReadScrollView(ScrollView &scroll, PropertyReader &p) {
     scroll.viewportPath = p.String("viewport", scroll.viewportPath);
     scroll.horizontal = p.Bool("horizontal", scroll.horizontal);
     scroll.vertical = p.Bool("vertical", scroll.vertical);
-    scroll.movementType = ReadEnum(p, "movementType", scroll.movementType,
+    scroll.movementType = p.Choice("movementType", scroll.movementType,
                                    {{"Elastic", ScrollMovement::Elastic}, {"Clamped", ScrollMovement::Clamped}});
     scroll.elasticity = p.Float("elasticity", scroll.elasticity);
     scroll.inertia = p.Bool("inertia", scroll.inertia);
@@ -158,7 +147,7 @@ void RegisterUiComponents(BehaviourRegistry &registry) {
     registry.Register<Canvas>("Canvas", [](Canvas &c, PropertyReader &p) {
         c.sortOrder = p.Int("sortOrder", c.sortOrder);
         c.overrideSorting = p.Bool("overrideSorting", c.overrideSorting);
-        c.renderMode = ReadEnum(p, "renderMode", c.renderMode,
+        c.renderMode = p.Choice("renderMode", c.renderMode,
                                 {{"Overlay", CanvasRenderMode::Overlay}, {"Camera", CanvasRenderMode::Camera}});
     });
     registry.Register<Image>("Image", ReadImage);

@@ -26,6 +26,9 @@ class ContentTeamLaunchTest : public ::testing::Test {
 protected:
     ContentTeamLaunchTest() {
         world = std::make_unique<ShellWorld>(data.Path());
+        // The launch's handling of each result is driven here; the listing itself has its own
+        // tests against a local server.
+        PelContentTool::HoldRequests(true);
         // The launch controller alone, in content-team mode; notices are recorded by a helper
         // without its template.
         Node *node = world->engine().CreateNode("Launch");
@@ -62,7 +65,7 @@ TEST_F(ContentTeamLaunchTest, TheSwitchesAndTheKeyAreSetAndTheListIsAskedFor) {
     EXPECT_EQ(PelContentTool::RequestCount(), 1);
     EXPECT_TRUE(controller->isContentTimerCount);
     EXPECT_FALSE(controller->isCheckRemoteConfig) << "the remote wait starts after the list";
-    EXPECT_FALSE(world->log().Contains("HqXJ")) << "the key is never logged";
+    EXPECT_FALSE(world->log().Contains("LueQu0WU")) << "the key is never logged";
 }
 
 TEST_F(ContentTeamLaunchTest, AFailedRequestIsAskedAgainAfterADelayThatDoublesUpToThirtySeconds) {

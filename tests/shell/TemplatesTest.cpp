@@ -72,7 +72,8 @@ TEST(Templates, EveryTemplateAndSceneBuildsWithEveryPartBound) {
 
     // Icons, balls and road items: built on their own.
     for (const std::string &folder :
-         {std::string("Prefabs/Effect"), std::string("Prefabs/Ball"), std::string("Prefabs/Road")}) {
+         {std::string("Prefabs/Effect"), std::string("Prefabs/Ball"), std::string("Prefabs/Road"),
+          std::string("Prefabs/UI"), std::string("Prefabs/Window")}) {
         if (!std::filesystem::exists(std::filesystem::path(Files::DefaultAssetsFolder()) / folder))
             continue;
         for (const std::string &path : TemplatesUnder(folder)) {

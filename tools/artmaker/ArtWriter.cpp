@@ -1,15 +1,7 @@
 #include "tools/artmaker/ArtWriter.h"
 
+#include "platform/render/Texture.h"
 #include "tools/artmaker/Image.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include <vector>
 
@@ -36,14 +28,10 @@ hr::Status ArtWriter::WriteBytes(std::string_view resourcePath, std::string_view
 
 hr::Status ArtWriter::WriteImage(std::string_view resourcePath, const Image &image) {
     const std::vector<uint8_t> rgba = image.ToRgba8();
-    std::string png;
-    auto append = [](void *context, void *data, int size) {
-        static_cast<std::string *>(context)->append(static_cast<const char *>(data), size_t(size));
-    };
-    if (!stbi_write_png_to_func(append, &png, image.Width(), image.Height(), 4, rgba.data(), image.Width() * 4))
-        return hr::MakeError("ArtWriter::WriteImage: '{}': the PNG encoder failed ({}x{})", resourcePath, image.Width(),
-                             image.Height());
-    return WriteBytes(resourcePath, ".png", png);
+    hr::Result<std::string> png = hr::Texture::EncodePng(image.Width(), image.Height(), rgba, resourcePath);
+    if (!png)
+        return hr::MakeError("ArtWriter::WriteImage: {}", png.ErrorMessage());
+    return WriteBytes(resourcePath, ".png", *png);
 }
 
 hr::Status ArtWriter::WriteMaterial(std::string_view resourcePath, const MaterialDef &material) {

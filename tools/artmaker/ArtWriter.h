@@ -1,7 +1,7 @@
 #pragma once
 // ArtWriter: puts what the art tool draws into the packed assets folder, under the resource paths
 // the game loads them by: "Textures/Ball/ball_0_0" becomes <assets>/Textures/Ball/ball_0_0.png.
-// Images are PNG (stb_image_write), materials the render data's material JSON, atlases its atlas
+// Images are PNG (hr::Texture::EncodePng), materials the render data's material JSON, atlases its atlas
 // JSON beside the atlas picture. Every file goes through hr::Files (aside, then renamed).
 
 #include "platform/engine/Result.h"

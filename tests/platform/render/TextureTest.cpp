@@ -42,5 +42,39 @@ TEST(Texture, RefusesWhatIsNotAPng) {
     }
 }
 
+TEST(Texture, EncodedPngDecodesToTheSamePixels) {
+    std::vector<uint8_t> pixels(3 * 2 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(i * 11);
+    Result<std::string> png = Texture::EncodePng(3, 2, pixels, "made");
+    ASSERT_TRUE(png) << png.ErrorMessage();
+    auto texture = Texture::DecodePng(std::span(reinterpret_cast<const uint8_t *>(png->data()), png->size()), "made");
+    ASSERT_TRUE(texture) << texture.ErrorMessage();
+    EXPECT_EQ(texture->Width(), 3);
+    EXPECT_EQ(texture->Height(), 2);
+    EXPECT_EQ(texture->Pixels(), pixels);
+}
+
+TEST(Texture, EncodeRefusesPixelsThatDoNotMatchTheSize) {
+    struct Case {
+        const char *name;
+        int width, height;
+        size_t bytes;
+        const char *expected;
+    } cases[] = {
+        {"no width", 0, 2, 0, "no pixels (0x2)"},
+        {"negative height", 2, -1, 0, "no pixels (2x-1)"},
+        {"too few bytes", 2, 2, 15, "15 bytes do not make 2x2 RGBA pixels"},
+        {"too many bytes", 1, 1, 8, "8 bytes do not make 1x1 RGBA pixels"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Result<std::string> png = Texture::EncodePng(c.width, c.height, std::vector<uint8_t>(c.bytes, 9), "pic");
+        ASSERT_FALSE(png);
+        EXPECT_NE(png.ErrorMessage().find("Texture::EncodePng: 'pic': "), std::string::npos) << png.ErrorMessage();
+        EXPECT_NE(png.ErrorMessage().find(c.expected), std::string::npos) << png.ErrorMessage();
+    }
+}
+
 } // namespace
 } // namespace hr

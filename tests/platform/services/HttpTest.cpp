@@ -1,6 +1,7 @@
 #include "platform/services/Http.h"
 
 #include "platform/services/Files.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempFolder.h"
 
 #include <atomic>
@@ -15,30 +16,37 @@
 namespace hr {
 namespace {
 
+using test::LocalHttpServer;
+
 using namespace std::chrono_literals;
 
 // Network tests wait on real time; no single wait is longer than this.
 constexpr auto kMaxWait = 5s;
 
-// An in-process server on 127.0.0.1 (a free port) with the answers the tests need.
+// The local test server with the answers these tests need.
 class TestServer {
 public:
-    TestServer() {
-        server_.Get("/ok",
-                    [](const httplib::Request &, httplib::Response &res) { res.set_content("hello", "text/plain"); });
-        server_.Get("/missing", [](const httplib::Request &, httplib::Response &res) {
+    TestServer() : server_([this](httplib::Server &routes) { AddRoutes(routes); }) {}
+    std::string Url(const std::string &path) const { return server_.Url(path); }
+
+private:
+    bool Stopping() const { return server_.Stopping(); }
+    void AddRoutes(httplib::Server &routes) {
+        routes.Get("/ok",
+                   [](const httplib::Request &, httplib::Response &res) { res.set_content("hello", "text/plain"); });
+        routes.Get("/missing", [](const httplib::Request &, httplib::Response &res) {
             res.status = 404;
             res.set_content("no such thing", "text/plain");
         });
-        server_.Get("/broken", [](const httplib::Request &, httplib::Response &res) {
+        routes.Get("/broken", [](const httplib::Request &, httplib::Response &res) {
             res.status = 500;
             res.set_content("server fault", "text/plain");
         });
-        server_.Get("/redirect-to-file",
-                    [](const httplib::Request &, httplib::Response &res) { res.set_redirect("file:///etc/hostname"); });
-        server_.Get("/redirect", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/ok"); });
+        routes.Get("/redirect-to-file",
+                   [](const httplib::Request &, httplib::Response &res) { res.set_redirect("file:///etc/hostname"); });
+        routes.Get("/redirect", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/ok"); });
         // Announces 1000 bytes, sends 500 and closes.
-        server_.Get("/truncated", [](const httplib::Request &, httplib::Response &res) {
+        routes.Get("/truncated", [](const httplib::Request &, httplib::Response &res) {
             res.set_content_provider(1000, "application/octet-stream",
                                      [](size_t offset, size_t, httplib::DataSink &sink) {
                                          if (offset > 0)
@@ -49,7 +57,7 @@ public:
                                      });
         });
         // Sends 100 of 1000 bytes, then nothing until the test ends.
-        server_.Get("/stalled", [this](const httplib::Request &, httplib::Response &res) {
+        routes.Get("/stalled", [this](const httplib::Request &, httplib::Response &res) {
             res.set_content_provider(1000, "application/octet-stream",
                                      [this](size_t offset, size_t, httplib::DataSink &sink) {
                                          if (offset == 0) {
@@ -58,16 +66,16 @@ public:
                                              return true;
                                          }
                                          for (auto until = std::chrono::steady_clock::now() + kMaxWait;
-                                              !stopping_ && std::chrono::steady_clock::now() < until;)
+                                              !Stopping() && std::chrono::steady_clock::now() < until;)
                                              std::this_thread::sleep_for(5ms);
                                          return false;
                                      });
         });
         // 2000 bytes in 20 pieces, 20 ms apart.
-        server_.Get("/slow", [this](const httplib::Request &, httplib::Response &res) {
+        routes.Get("/slow", [this](const httplib::Request &, httplib::Response &res) {
             res.set_content_provider(2000, "application/octet-stream",
                                      [this](size_t offset, size_t, httplib::DataSink &sink) {
-                                         if (stopping_)
+                                         if (Stopping())
                                              return false;
                                          std::this_thread::sleep_for(20ms);
                                          std::string piece(100, char('a' + offset / 100));
@@ -75,21 +83,9 @@ public:
                                          return true;
                                      });
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
-    ~TestServer() {
-        stopping_ = true;
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url(const std::string &path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
-private:
-    httplib::Server server_;
-    std::atomic<bool> stopping_{false};
-    int port_ = 0;
-    std::thread thread_;
+    LocalHttpServer server_;
 };
 
 class HttpTest : public testing::Test {

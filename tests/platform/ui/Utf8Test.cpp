@@ -1,4 +1,4 @@
-#include "platform/desktop/Utf8.h"
+#include "platform/ui/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,9 @@ TEST(Utf8, DecodesEveryLengthAndReplacesWhatIsNotACharacter) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Utf8::Decode(c.text), c.expected);
+        EXPECT_EQ(Utf8Decode(c.text), c.expected);
+        // Layout counts the same characters that drawing shows, bad bytes included.
+        EXPECT_EQ(Utf8CodePointCount(c.text), c.expected.size());
     }
 }
 
