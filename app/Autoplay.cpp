@@ -6,6 +6,8 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiDriver.h"
+#include "progression/ContinuePlay.h"
 #include "progression/EndGame.h"
 #include "run/GameController.h"
 #include "run/ball/BallController.h"
@@ -18,6 +20,7 @@
 #include <fmt/format.h>
 #include <glm/mat4x4.hpp>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -69,6 +72,10 @@ void Autoplay::Update(float /*dt*/) {
         Finish();
         return;
     }
+    if (ContinuePlay::instance) {
+        DeclineOffer();
+        return;
+    }
     if (!game->isPlaying) {
         // The autoplay plays the road once: endless rounds would never reach the results.
         GSetting::IsDisableEndlessMode = true;
@@ -97,6 +104,30 @@ void Autoplay::StartWhenAsked() {
     } else if (playTapFrames_ > 0) {
         input.TouchEnded(finger_);
         playTapFrames_ = 0;
+    }
+}
+
+void Autoplay::DeclineOffer() {
+    hr::Input &input = hr::Engine::Get().GetInput();
+    if (fingerDown_) {
+        input.TouchEnded(finger_);
+        fingerDown_ = false;
+        return;
+    }
+    if (offerTapFrames_ > 0) {
+        input.TouchEnded(offerTap_);
+        offerTapFrames_ = 0;
+        return;
+    }
+    // No thanks shows after a moment; it is tapped where a player would tap it.
+    ContinuePlay *offer = ContinuePlay::instance;
+    if (offer->Decided() || !offer->btnNothanks || !offer->btnNothanks->node().ActiveInHierarchy())
+        return;
+    const hr::UiDriver ui(hr::Engine::Get());
+    if (std::optional<glm::vec2> at = ui.TapPoint("ContinuePlay/Window/BtnNoThanks")) {
+        offerTap_ = *at;
+        input.TouchBegan(offerTap_);
+        offerTapFrames_ = 1;
     }
 }
 

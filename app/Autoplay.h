@@ -5,7 +5,7 @@
 // Each frame it presses Go on the tutorial card when the card shows, touches once to start the run
 // while the Play button shows, then keeps one finger down and moves it toward the lane of the
 // nearest ball of the ball's own colour (away from wrong colours when the nearest row has none of
-// it). It declines every revive offer (the offer closes by itself when nothing pays for it), and
+// it). It declines every revive offer by tapping its No thanks once that shows, and
 // when the results come up it writes one line and asks the engine to quit.
 
 #include "platform/engine/Component.h"
@@ -15,7 +15,6 @@ class Engine;
 }
 
 #include <glm/vec2.hpp>
-
 #include <string>
 
 class Autoplay : public hr::Component {
@@ -50,6 +49,8 @@ public:
 private:
     void StartWhenAsked();
     void SteerTowardOwnColour();
+    // Taps the revive offer's No thanks once it shows.
+    void DeclineOffer();
     void Finish();
     // The lateral place (runner's local x, road units) the ball should be at.
     [[nodiscard]] float TargetLane(float ballX) const;
@@ -59,4 +60,6 @@ private:
     long frames_ = 0;
     int playTapFrames_ = 0;
     bool homePressed_ = false;
+    glm::vec2 offerTap_{0.0f};
+    int offerTapFrames_ = 0;
 };

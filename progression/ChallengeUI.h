@@ -15,6 +15,7 @@ public:
         bool isResult = false;
     };
     std::vector<Check> checks;
+    int initCalls = 0;
     int closeCalls = 0;
     int unlockLevelDoneCalls = 0;
     int doubleRewardsAdsDoneCalls = 0;
@@ -27,6 +28,8 @@ public:
         if (Instance == this)
             Instance = nullptr;
     }
+    // Opens the window for GSetting::CurrentChallenge.
+    void Init() { ++initCalls; }
     void CheckChallenge(int score, bool isResult) { checks.push_back({score, isResult}); }
     void BtnCloseSub_Click() {
         ++closeCalls;

@@ -13,6 +13,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Resources.h"
+#include "platform/services/Numbers.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
@@ -35,17 +36,13 @@
 #include "songs/catalogue/FileDownloader.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 
 GameController *GameController::Instance = nullptr;
 
 namespace {
-
-const Song *SelectedSong() {
-    if (GSetting::SelectedId >= 0 && GSetting::SelectedId < static_cast<int>(GSetting::ListSong.size()))
-        return &GSetting::ListSong[static_cast<size_t>(GSetting::SelectedId)];
-    return nullptr;
-}
 
 void SetShown(hr::Node *node, bool shown) {
     if (node)
@@ -79,6 +76,12 @@ void SetBallColors() {
 }
 
 } // namespace
+
+const Song *GameController::SelectedSong() {
+    if (GSetting::SelectedId >= 0 && GSetting::SelectedId < static_cast<int>(GSetting::ListSong.size()))
+        return &GSetting::ListSong[static_cast<size_t>(GSetting::SelectedId)];
+    return nullptr;
+}
 
 GameController::GameController() {
     if (!Instance)
@@ -228,10 +231,37 @@ void GameController::StopRunning() {
         run->Controller->Stop();
 }
 
-int GameController::ContinueLimit() {
-    std::string prices = RemoteCfg::GetString(RemoteKey::Continues);
-    return static_cast<int>(std::count(prices.begin(), prices.end(), '|')) + 1;
+namespace {
+
+// The prices of a Continues text; none when an entry is not a whole number of at least 0 (a
+// negative price would credit diamonds on payment).
+std::optional<std::vector<int>> ParsePrices(std::string_view text) {
+    std::vector<int> prices;
+    for (size_t start = 0;;) {
+        const size_t end = text.find('|', start);
+        auto price = hr::ParseInt(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (!price || *price < 0)
+            return std::nullopt;
+        prices.push_back(*price);
+        if (end == std::string_view::npos)
+            return prices;
+        start = end + 1;
+    }
 }
+
+} // namespace
+
+std::vector<int> GameController::ContinuePrices() {
+    const std::string text = RemoteCfg::GetString(RemoteKey::Continues);
+    if (std::optional<std::vector<int>> prices = ParsePrices(text))
+        return *prices;
+    hr::Log::Error("GameController: the remote Continues '{}' is not a list of whole numbers of at least 0; the "
+                   "built-in '{}' is used",
+                   text, kDefaultContinues);
+    return ParsePrices(kDefaultContinues).value_or(std::vector<int>{});
+}
+
+int GameController::ContinueLimit() { return static_cast<int>(ContinuePrices().size()); }
 
 bool GameController::DecideResults() const {
     if (GSetting::IsDisableEndlessMode && isWin)

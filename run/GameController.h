@@ -24,9 +24,11 @@
 #include <array>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <string_view>
 #include <vector>
 
 struct CSplinePoint;
+struct Song;
 
 namespace hr {
 class Button;
@@ -140,8 +142,15 @@ public:
     void ShowEndTryMusicEvent();
     // Stops the runner and the run (every stop goes through here).
     void StopRunning();
-    // Revives allowed: the number of "|"-separated prices of the remote Continues.
+    // The diamond price of each revive, by the revives already used: the "|"-separated whole
+    // numbers of the remote Continues. A list with an entry that is not a whole number of at
+    // least 0 is refused as a whole (logged) and the built-in list is used.
+    static constexpr std::string_view kDefaultContinues = "2|5|11|15|25";
+    [[nodiscard]] static std::vector<int> ContinuePrices();
+    // Revives allowed plus one: the number of prices (the last price is never asked).
     [[nodiscard]] static int ContinueLimit();
+    // The song of the run (GSetting::SelectedId in the catalogue), or null.
+    [[nodiscard]] static const Song *SelectedSong();
     // Whether a death now opens the results (true) or the revive offer (false).
     [[nodiscard]] bool DecideResults() const;
     // The Play button is shown: the run is ready.

@@ -33,12 +33,6 @@ void SetBarValue(hr::Node *bar, const std::string &text) {
         SetText(value->GetComponent<hr::Text>(), text);
 }
 
-const Song *Selected() {
-    if (GSetting::SelectedId >= 0 && GSetting::SelectedId < static_cast<int>(GSetting::ListSong.size()))
-        return &GSetting::ListSong[static_cast<size_t>(GSetting::SelectedId)];
-    return nullptr;
-}
-
 } // namespace
 
 const char *GameController::ScoreStatusKey(int textId) {
@@ -147,7 +141,7 @@ hr::Routine GameController::_CheckMisteryReward(float delay) {
 
 void GameController::GenerateMisteryBox() {
     misteryBox = {false, false, false};
-    if (const Song *song = Selected(); song && song->MaxBox >= 1) {
+    if (const Song *song = SelectedSong(); song && song->MaxBox >= 1) {
         const int percents[3] = {song->BoxPercent1, song->BoxPercent2, song->BoxPercent3};
         int given = 0;
         for (int i = 0; i < 3 && given < song->MaxBox; ++i) {

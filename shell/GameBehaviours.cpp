@@ -151,7 +151,7 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<ChooseLanguage>("ChooseLanguage");
     registry.Register<Credit>("Credit");
     RegisterWindow<LeaderboardUI>(registry, "LeaderboardUI");
-    registry.Register<ContinuePlay>("ContinuePlay");
+    registry.Register<ContinuePlay>("ContinuePlay", ContinuePlay::ReadTemplate);
     registry.Register<NoteEventUI>("NoteEventUI");
     registry.Register<NoteEventTry>("NoteEventTry");
     registry.Register<UnlockEventSong>("UnlockEventSong");
@@ -159,7 +159,7 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<AchievementNotice>("AchievementNotice");
     RegisterWindow<AchievementUI>(registry, "AchievementUI");
     RegisterWindow<ChallengeUI>(registry, "ChallengeUI");
-    RegisterWindow<EndGame>(registry, "EndGame");
+    registry.Register<EndGame>("EndGame", EndGame::ReadTemplate);
     RegisterWindow<PremiumShop>(registry, "PremiumShop");
     RegisterWindow<DailyReward>(registry, "DailyReward");
     RegisterWindow<MisteryBoxReward>(registry, "MisteryBoxReward");

@@ -916,3 +916,10 @@ std::string UISupport::GetPersistentPath() {
 }
 
 std::string UISupport::GetStreamingPath() { return FileDownloader::GetStreamingPath(); }
+
+std::shared_ptr<hr::Sprite> UISupport::GetUISprite(std::string_view name) {
+    UISupport *ui = Instance;
+    if (!ui || !ui->uiAtlas || name.empty())
+        return nullptr;
+    return ui->uiAtlas->GetSprite(name);
+}

@@ -43,6 +43,7 @@ class Button;
 class Image;
 class Node;
 class RectTransform;
+class Sprite;
 class SpriteAtlas;
 class Text;
 class Texture;
@@ -242,6 +243,8 @@ public:
 
     // --- small operations
     [[nodiscard]] static glm::vec4 GetRGBColor(float r, float g, float b, float a);
+    // The sprite `name` of the UI atlas; null without a helper or atlas, or for an unknown name.
+    [[nodiscard]] static std::shared_ptr<hr::Sprite> GetUISprite(std::string_view name);
     // True for a uniform whole number 0..99 below `percent`.
     [[nodiscard]] static bool RandomByPercent(int percent);
     [[nodiscard]] static float FloadRandom(float min, float max);

@@ -275,6 +275,24 @@ void Http::Poll() {
     }
 }
 
+std::string Http::EscapePathPart(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        }
+    }
+    return out;
+}
+
 void Http::WorkerLoop() {
     CURLM *multi = static_cast<CURLM *>(multi_);
     std::vector<std::shared_ptr<Transfer>> active;

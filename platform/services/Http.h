@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -75,6 +76,10 @@ public:
 
     // Runs the completions of the requests that ended since the last call (engine thread).
     void Poll();
+
+    // `text` fit to stand as one part of an address path: every byte other than a letter, a
+    // digit, '-', '.', '_' or '~' as "%XX" ("a b?.mp3" -> "a%20b%3F.mp3").
+    [[nodiscard]] static std::string EscapePathPart(std::string_view text);
 
     struct Transfer; // one request's state; defined in Http.cpp
 

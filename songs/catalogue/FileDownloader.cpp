@@ -1,20 +1,26 @@
+// The downloader's instance, the song files' names, the requests and their stall detector, and the
+// localization table. The song download is in FileDownloader_Song.cpp, the online catalogues in
+// FileDownloader_Catalogue.cpp.
+
 #include "songs/catalogue/FileDownloader.h"
 
 #include "core/GSetting.h"
-#include "core/LocalizationManager.h"
+#include "core/RemoteCfg.h"
 #include "core/TextResource.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Files.h"
+#include "platform/services/Preferences.h"
 #include "platform/services/Services.h"
-#include "shell/UISupport.h"
 
-#include <cerrno>
+#include <algorithm>
 
 FileDownloader *FileDownloader::Instance = nullptr;
 
 namespace {
 
 constexpr std::string_view kSongsFolder = "Songs";
+constexpr std::string_view kLanguageFile = "Localization.csv";
+constexpr std::string_view kLanguageVersionKey = "LanguageVersion";
 
 } // namespace
 
@@ -28,24 +34,8 @@ FileDownloader::~FileDownloader() {
         Instance = nullptr;
 }
 
-std::string FileDownloader::LoadLanguageData() {
-    if (hr::Files *files = hr::Services::Get().files) {
-        std::string path = files->DataPath("Localization.csv");
-        if (files->Exists(path)) {
-            auto text = files->ReadText(path);
-            if (text && !text->empty())
-                return std::move(*text);
-            if (!text)
-                hr::Log::Warning("FileDownloader::LoadLanguageData: {}; using the built-in table", text.ErrorMessage());
-        }
-    }
-    auto builtIn = TextResource::Load(languageFileName);
-    if (!builtIn) {
-        hr::Log::Error("FileDownloader::LoadLanguageData: {}", builtIn.ErrorMessage());
-        return {};
-    }
-    return std::move(*builtIn);
-}
+// ---------------------------------------------------------------------------------------------
+// Paths
 
 std::string FileDownloader::GetStreamingPath() {
     hr::Files *files = hr::Services::Get().files;
@@ -80,101 +70,160 @@ std::string FileDownloader::LocalPath(int index, std::string_view ext) {
     return std::move(*path);
 }
 
-void FileDownloader::DownloadData(int index) {
-    hr::Log::Info("Download Song Index = {}", index);
-    if (index < 0 || index >= static_cast<int>(GSetting::ListSong.size())) {
-        hr::Log::Error("FileDownloader::DownloadData: index {} is outside the catalogue ({} songs)", index,
-                       GSetting::ListSong.size());
-        ErrorDownload();
+// ---------------------------------------------------------------------------------------------
+// Requests and the stall detector
+
+void FileDownloader::StartDownload() {
+    FinishDownload(); // the same fresh counts
+    isDownloading = true;
+}
+
+void FileDownloader::FinishDownload() {
+    lastProgress = 0;
+    timer = 0;
+    countTime = 0;
+    lastReceived_ = 0;
+    isDownloading = false;
+}
+
+float FileDownloader::GetProgress() const {
+    hr::Http *http = hr::Services::Get().http;
+    if (!http || www == 0)
+        return 0;
+    const hr::HttpProgress p = http->Progress(www);
+    if (p.total <= 0)
+        return 0;
+    return std::clamp(static_cast<float>(p.received) / static_cast<float>(p.total), 0.0f, 1.0f);
+}
+
+void FileDownloader::Update(float deltaTime) {
+    if (languagePending_) {
+        languagePending_ = false;
+        StartRoutine(_DownloadLanguage());
+    }
+    if (!isDownloading)
+        return;
+    timer += deltaTime;
+    if (timer < 1)
+        return;
+    timer = 0;
+    // Progress is any new byte: a body of unknown length has no share to compare.
+    hr::Http *http = hr::Services::Get().http;
+    const int64_t received = http && www ? http->Progress(www).received : 0;
+    if (received != lastReceived_) {
+        lastReceived_ = received;
+        lastProgress = GetProgress();
+        countTime = 0;
         return;
     }
-    retryTime = 0;
-    StartRoutine(_DownloadData(index));
+    if (++countTime >= timeOut) {
+        hr::Log::Warning("FileDownloader: no progress at {} checks in a row ({} bytes in); the attempt fails", timeOut,
+                         received);
+        FinishDownload();
+        isDownloadFailed = true;
+    }
 }
 
-hr::Routine FileDownloader::_DownloadData(int index) {
-    isDownloadFailed = false;
-    isDiskFull = false;
-    const Song &song = GSetting::ListSong[static_cast<size_t>(index)];
-    const std::string stem = StemOf(song.Path);
-    if (song.Path != GSetting::FirstSong || retryTime != 0) {
-        // Only the packed first song is reachable yet.
-        hr::Log::Error("FileDownloader::_DownloadData: '{}': downloads from the song mirrors are not available",
-                       song.Path);
-        isDownloadFailed = true;
-    } else if (CopyPacked(stem, mp3Ext, kMinAudioBytes)) {
-        CopyPacked(stem, binExt, 0);
-    }
-    if (isDiskFull) {
-        hr::Log::Error("Disk Full");
-        UISupport::ShowNoticeMessage(LocalizationManager::GetString("DISK_FULL"));
+hr::Routine FileDownloader::_Fetch(std::string address, bool watched, std::shared_ptr<Fetched> out) {
+    hr::Http *http = hr::Services::Get().http;
+    if (!http) {
+        out->error = fmt::format("FileDownloader: '{}': no web service is installed", address);
+        out->done = true;
         co_return;
     }
-    if (isDownloadFailed) {
-        hr::Log::Warning("Download Failed");
-        ErrorDownload();
-        co_return;
+    const hr::Http::RequestId id = http->Get({.url = address}, [out](const hr::HttpResponse &r) {
+        out->body = r.body;
+        out->error = r.error;
+        out->done = true;
+    });
+    if (watched) {
+        www = id;
+        StartDownload();
     }
-    hr::Log::Info("Download Okie");
-    retryTime = 0;
-    progress = 1;
-    UISupport::LoadResourceDone();
+    auto ended = hr::Until{[this, out, watched] { return out->done || (watched && !isDownloading); }};
+    co_await ended;
+    if (!out->done) {
+        // The stall detector gave up on it: end the request, or a server that never closes would
+        // hold the download for ever.
+        if (hr::Http *still = hr::Services::Get().http)
+            still->Abort(id);
+        out->error = fmt::format("FileDownloader: '{}': no progress for {} s", address, timeOut);
+        out->body.clear();
+        out->done = true;
+    }
+    if (watched) {
+        FinishDownload();
+        www = 0;
+    }
 }
 
-bool FileDownloader::CopyPacked(const std::string &stem, std::string_view ext, int64_t minBytes) {
-    hr::Files *files = hr::Services::Get().files;
-    hr::Result<std::string> local = SongFilePath(stem, ext);
-    if (!files || !local) {
-        hr::Log::Error("FileDownloader::_DownloadData: {}",
-                       local ? "no files service is installed" : local.ErrorMessage());
-        isDownloadFailed = true;
-        return false;
-    }
-    const std::string packed = GetStreamingPath() + std::string(kSongsFolder) + "/" + stem + std::string(ext);
-    hr::Result<std::vector<uint8_t>> bytes = files->ReadBytes(packed);
-    if (!bytes) {
-        hr::Log::Error("FileDownloader::_DownloadData: {}", bytes.ErrorMessage());
-        isDownloadFailed = true;
-        return false;
-    }
-    hr::Status written = files->CreateFolder(files->DataPath(kSongsFolder));
-    if (written)
-        written = files->WriteAtomic(*local, *bytes);
-    if (!written) {
-        hr::Log::Error("FileDownloader::_DownloadData: {}", written.ErrorMessage());
-        // Told apart by the error code: the message is the system's and may be translated.
-        if (files->LastWriteErrno() == ENOSPC)
-            isDiskFull = true;
-        else
-            isDownloadFailed = true;
-        return false;
-    }
-    if (static_cast<int64_t>(bytes->size()) < minBytes) {
-        hr::Log::Error("FileDownloader::_DownloadData: '{}' holds {} bytes, fewer than {}", packed, bytes->size(),
-                       minBytes);
-        isDownloadFailed = true;
-        return false;
-    }
-    return true;
+hr::Routine FileDownloader::_FetchText(std::string address, std::string what, std::shared_ptr<Fetched> out) {
+    hr::Log::Info("{}: {}", what, address);
+    co_await _Fetch(address, false, out);
+    if (!out->error.empty())
+        hr::Log::Warning("{} Failed: {}", what, out->error);
 }
 
-void FileDownloader::ErrorDownload() { UISupport::ShowNoticeMessage(LocalizationManager::GetString("DOWNLOAD_ERROR")); }
+// ---------------------------------------------------------------------------------------------
+// Localization
 
-void FileDownloader::PrepareData() {
-    progress = 0;
-    const int index = GSetting::SelectedId;
-    const std::string audio = LocalPath(index, mp3Ext);
-    const std::string content = LocalPath(index, binExt);
-    hr::Files *files = hr::Services::Get().files;
-    if (files && !audio.empty() && !content.empty() && files->Exists(audio) && files->Exists(content)) {
-        progress = 1;
-        UISupport::LoadResourceDone();
+std::string FileDownloader::LoadLanguageData() {
+    if (hr::Files *files = hr::Services::Get().files) {
+        std::string path = files->DataPath(kLanguageFile);
+        if (files->Exists(path)) {
+            auto text = files->ReadText(path);
+            if (text && !text->empty()) {
+                if (Instance)
+                    Instance->CheckLanguage();
+                return std::move(*text);
+            }
+            if (!text)
+                hr::Log::Warning("FileDownloader::LoadLanguageData: {}; using the built-in table", text.ErrorMessage());
+        }
+    }
+    if (Instance)
+        Instance->languagePending_ = true;
+    auto builtIn = TextResource::Load(languageFileName);
+    if (!builtIn) {
+        hr::Log::Error("FileDownloader::LoadLanguageData: {}", builtIn.ErrorMessage());
+        return {};
+    }
+    return std::move(*builtIn);
+}
+
+void FileDownloader::CheckLanguage() {
+    hr::Preferences *prefs = hr::Services::Get().preferences;
+    if (!prefs)
         return;
+    const int stored = prefs->GetInt(kLanguageVersionKey, 0);
+    const int announced = RemoteCfg::GetInt(RemoteKey::LanguageVersion);
+    if (stored < announced) {
+        hr::Log::Info("Localization version {} is behind {}; downloading", stored, announced);
+        languagePending_ = true;
     }
-    DownloadData(index);
 }
 
-void FileDownloader::GetOnlineConfigFile() {
-    ++onlineConfigRequests;
-    hr::Log::Info("FileDownloader::GetOnlineConfigFile: the online catalogues are not refreshed in this build");
+hr::Routine FileDownloader::_DownloadLanguage() {
+    // The version announced when the download began is the one its table carries.
+    const int version = RemoteCfg::GetInt(RemoteKey::LanguageVersion);
+    std::string address = RemoteCfg::GetString(RemoteKey::LanguagePath);
+    auto fetched = std::make_shared<Fetched>();
+    co_await _FetchText(address, "Download Localization", fetched);
+    if (!fetched->error.empty())
+        co_return;
+    if (fetched->body.empty()) {
+        hr::Log::Warning("Download Localization Failed: '{}' answered no text", address);
+        co_return;
+    }
+    hr::Files *files = hr::Services::Get().files;
+    hr::Preferences *prefs = hr::Services::Get().preferences;
+    if (!files || !prefs)
+        co_return;
+    // The version is stored only once the table is in place, so a failed write is tried again.
+    if (hr::Status written = files->WriteAtomic(files->DataPath(kLanguageFile), fetched->body); !written) {
+        hr::Log::Warning("Download Localization Failed: {}", written.ErrorMessage());
+        co_return;
+    }
+    prefs->SetInt(kLanguageVersionKey, version);
+    hr::Log::Info("Download Localization done: version {}", version);
 }

@@ -137,15 +137,7 @@ std::vector<Song> SongItemData::LoadDefaultData() {
 void SongItemData::OnLoadDataDone() {
     std::vector<Song> &list = GSetting::ListSong;
     hr::Log::Info("Loaded {} songs", list.size());
-
-    if (PlayerData *profile = PlayerData::Instance) {
-        const std::vector<Song> &won = profile->UnlockedEventSong;
-        for (auto it = won.rbegin(); it != won.rend(); ++it)
-            list.insert(list.begin(), Song::CopyOf(*it));
-    }
-    if (GSetting::isEventNote && AchievementData::GetInt(AchievementType::NOTE_EVENT_EARN) < 3 &&
-        !GSetting::IsUseContentTool)
-        InsertPrizeSong();
+    InsertEventSongs();
 
     if (!RemoteCfg::GetBool(RemoteKey::ActivePopularSong))
         std::erase_if(list, [](const Song &s) { return s.Level == -1; });
@@ -160,6 +152,18 @@ void SongItemData::OnLoadDataDone() {
 
     if (InitController::Instance)
         InitController::Instance->loadedSongData = true;
+}
+
+void SongItemData::InsertEventSongs() {
+    std::vector<Song> &list = GSetting::ListSong;
+    if (PlayerData *profile = PlayerData::Instance) {
+        const std::vector<Song> &won = profile->UnlockedEventSong;
+        for (auto it = won.rbegin(); it != won.rend(); ++it)
+            list.insert(list.begin(), Song::CopyOf(*it));
+    }
+    if (GSetting::isEventNote && AchievementData::GetInt(AchievementType::NOTE_EVENT_EARN) < 3 &&
+        !GSetting::IsUseContentTool)
+        InsertPrizeSong();
 }
 
 void SongItemData::SaveData() {

@@ -48,6 +48,9 @@ public:
     // The pass that ends every load: event songs and the prize song in, duplicates and hidden rows
     // out, then the launch is told.
     static void OnLoadDataDone();
+    // Puts the player's won event songs and, while the music event runs, its prize song at the
+    // head of the catalogue (the first half of OnLoadDataDone; the online merge does it too).
+    static void InsertEventSongs();
     // Rewrites the cached file from GSetting::ListSong; an empty catalogue leaves it untouched.
     static void SaveData();
     // The file text of a list: the header line and one line per song, each ending in a line feed.

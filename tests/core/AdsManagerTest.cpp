@@ -92,13 +92,13 @@ protected:
                 moved[name] = count - before.at(name);
         return moved;
     }
-    // Opens the revive offer. It stands in for the run's offer, which declines on its first frame
-    // unless its advert has paid (OnAdsDone closes it at once).
+    // Makes a revive offer (not opened: it does not count down). Its paid advert decides it at
+    // once (OnAdsDone); it closes over its move time.
     void OpenOffer() {
         offer = runner.engine().CreateNode("ContinuePlay")->AddComponent<ContinuePlay>();
         offerOpened = true;
     }
-    bool OfferClosed() const { return offerOpened && (!offer || offer->node().IsDestroyQueued()); }
+    bool OfferClosed() const { return offerOpened && (!offer || offer->Decided()); }
     // Runs frames until the advert on screen has ended (its countdown is 0.5 s of real time).
     void FinishAdvert() { runner.StepSeconds(1.0); }
 

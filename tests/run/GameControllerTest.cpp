@@ -104,11 +104,16 @@ TEST_F(GameFlow, PlayDieReviveDieResultsReplay) {
     runner.StepSeconds(0.9);
     EXPECT_EQ(ContinuePlay::instance, nullptr);
     ASSERT_TRUE(StepUntil([] { return ContinuePlay::instance != nullptr; }, 20));
-    EXPECT_EQ(ContinuePlay::instance->initCalls, 1);
+    EXPECT_FALSE(ContinuePlay::instance->Decided());
+    ASSERT_NE(ContinuePlay::instance->window, nullptr) << "the offer opened";
 
-    // The offer's paid revive: the ball is back, the run ready again, the combo gone.
+    // The offer's paid revive, made once the offer has closed: the ball is back, the run ready
+    // again, the combo gone.
     game().combo = 7;
     ContinuePlay::instance->OnAdsDone();
+    EXPECT_EQ(game().GetContinueCount(), 0) << "not before the offer's close time";
+    runner.StepSeconds(0.35);
+    EXPECT_EQ(ContinuePlay::instance, nullptr);
     EXPECT_EQ(game().GetContinueCount(), 1);
     EXPECT_EQ(game().combo, 0);
     EXPECT_TRUE(game().IsPlayShown());
@@ -123,9 +128,8 @@ TEST_F(GameFlow, PlayDieReviveDieResultsReplay) {
     EXPECT_FALSE(ball().isUndead);
     Die();
     // This time the offer is let run out: the results follow.
-    ASSERT_TRUE(StepUntil([] { return ContinuePlay::instance != nullptr; }, 120));
-    runner.Step(2);
-    EXPECT_EQ(ContinuePlay::instance, nullptr);
+    ASSERT_TRUE(StepUntil([] { return ContinuePlay::instance != nullptr; }, 180));
+    ASSERT_TRUE(StepUntil([] { return ContinuePlay::instance == nullptr; }, 60 * 4));
     EXPECT_TRUE(game().isShowEndGame);
     EXPECT_EQ(EndGame::Instance->initCalls, 1);
 

@@ -94,8 +94,11 @@ TEST_F(MessagePopupsTest, ANoticeByIdShowsItsLocalizedTextAndAMissingKeyReadsAsW
 
 TEST_F(MessagePopupsTest, AnAdvertNoticeLetsTheReviveOfferCountOnWhenClosed) {
     Node *node = world->engine().CreateNode("Offer");
-    node->SetActive(false); // the stand-in offer must not decline on its own while the test runs
     ContinuePlay *offer = node->AddComponent<ContinuePlay>();
+    // An offer hidden behind the currency shop: its window is down, its countdown stands still.
+    Node *window = world->engine().CreateNode("Window", node);
+    window->SetActive(false);
+    offer->window = window;
     for (std::string text : {std::string("VideoError: no fill"), LocalizationManager::GetString("REWARD_VIDEO_SKIP")}) {
         SCOPED_TRACE(text);
         offer->isContinueClick = true;
@@ -110,8 +113,11 @@ TEST_F(MessagePopupsTest, AnAdvertNoticeLetsTheReviveOfferCountOnWhenClosed) {
     world->Step(20);
     ASSERT_TRUE(world->ui().Click("NoticeMessage/Window/0.BtnClose"));
     EXPECT_FALSE(offer->isShowNotice);
-    ASSERT_EQ(offer->showWindowDelays.size(), 1u);
-    EXPECT_EQ(offer->showWindowDelays[0], 0.3f) << "the offer shows again after the notice's move time";
+    EXPECT_FALSE(window->ActiveSelf());
+    world->Step(12);
+    EXPECT_FALSE(window->ActiveSelf()) << "not before the notice's move time";
+    world->Step(8);
+    EXPECT_TRUE(window->ActiveSelf()) << "the offer shows again after the notice's move time (0.3 s)";
 }
 
 TEST_F(MessagePopupsTest, TheRatePromptOpensAfterEnoughPlaysAndScoreAndTheAnswersCount) {

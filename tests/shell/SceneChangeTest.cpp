@@ -4,6 +4,7 @@
 #include "core/AchievementData.h"
 #include "core/GSetting.h"
 #include "core/PlayerData.h"
+#include "core/RemoteCfg.h"
 #include "menus/HomeController.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/Image.h"
@@ -19,9 +20,12 @@
 #include "songs/catalogue/FileDownloader.h"
 #include "tests/shell/ShellWorld.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestHttpServer.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace hr::test {
 namespace {
@@ -137,6 +141,48 @@ TEST_F(SceneChangeTest, TheGameSceneIsEnteredBehindTheTutorialCoverAfterTheSongF
     EXPECT_EQ(ui->LoadingFill->fillAmount, 1.0f);
     EXPECT_EQ(ui->LoadingPin->node().LocalPosition().x, 355.0f);
     EXPECT_EQ(ui->currBackground, ui->TutorialBackground);
+}
+
+TEST_F(SceneChangeTest, TheProgressBarShowsTheSongDownload) {
+    using namespace std::chrono_literals;
+    // The packed first song's files, served slowly as another song's.
+    Result<std::vector<uint8_t>> audio =
+        world->services().files().ReadBytes(world->services().files().AssetPath("Songs/hueroll_first.mp3"));
+    Result<std::vector<uint8_t>> content =
+        world->services().files().ReadBytes(world->services().files().AssetPath("Songs/hueroll_first.bin"));
+    ASSERT_TRUE(audio && content);
+    const std::string mp3(audio->begin(), audio->end()), bin(content->begin(), content->end());
+    TestHttpServer store([&](TestHttpServer &self, httplib::Server &routes) {
+        routes.Get(R"(/songs/morning_run(\.\w+))", [&](const httplib::Request &req, httplib::Response &res) {
+            const std::string body = req.matches[1] == ".mp3" ? mp3 : bin;
+            const size_t piece = std::max<size_t>(1, body.size() / 20);
+            res.set_content_provider(body.size(), "application/octet-stream",
+                                     [&self, body, piece](size_t offset, size_t, httplib::DataSink &sink) {
+                                         if (self.Stopping())
+                                             return false;
+                                         std::this_thread::sleep_for(10ms);
+                                         sink.write(body.data() + offset, std::min(piece, body.size() - offset));
+                                         return true;
+                                     });
+        });
+    });
+    const std::string mirror = store.Url("/songs/");
+    RemoteCfg::instance->RemoteDict[RemoteKey::SongPath] = DumpJson(Json{{"1", mirror}, {"2", mirror}, {"3", mirror}});
+    GSetting::SelectedPath = "morning_run.mp3";
+    GSetting::SelectedId = 1;
+    ASSERT_EQ(GSetting::ListSong[1].Path, GSetting::SelectedPath);
+    UISupport::LoadLevel("2.Game");
+    float shown = 0;
+    for (auto until = std::chrono::steady_clock::now() + TestHttpServer::kMaxWait;
+         !GameController::Instance && std::chrono::steady_clock::now() < until;) {
+        world->Step();
+        if (ui->isLoadingResource && ui->LoadingFill->fillAmount > 0 && ui->LoadingFill->fillAmount < 1)
+            shown = ui->LoadingFill->fillAmount;
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_NE(GameController::Instance, nullptr) << world->Errors();
+    EXPECT_GT(shown, 0.0f) << "the bar showed a share of the download";
+    EXPECT_TRUE(world->services().files().Exists(world->services().files().DataPath("Songs/morning_run.bin")));
 }
 
 TEST_F(SceneChangeTest, TheProgressBarsPinTravelsWithTheFill) {

@@ -10,7 +10,7 @@
 #include "songs/PelContentToolEncryption.h"
 #include "songs/PelContentToolUtils.h"
 #include "tests/songs/SongsFixture.h"
-#include "tests/support/LocalHttpServer.h"
+#include "tests/support/TestHttpServer.h"
 
 #include <atomic>
 #include <chrono>
@@ -86,7 +86,7 @@ protected:
         return results;
     }
 
-    LocalHttpServer server{[this](httplib::Server &routes) {
+    TestHttpServer server{[this](TestHttpServer &, httplib::Server &routes) {
         routes.Get("/api/objects", [this](const httplib::Request &req, httplib::Response &res) {
             ++hits;
             std::lock_guard lock(mutex_);
@@ -96,9 +96,7 @@ protected:
         });
         routes.Get("/stalled", [this](const httplib::Request &, httplib::Response &res) {
             res.set_content_provider(1000, "application/octet-stream", [this](size_t, size_t, httplib::DataSink &) {
-                for (auto until = std::chrono::steady_clock::now() + kMaxWait;
-                     !server.Stopping() && std::chrono::steady_clock::now() < until;)
-                    std::this_thread::sleep_for(5ms);
+                server.Hold();
                 return false;
             });
         });

@@ -1,92 +1,74 @@
 #include "platform/services/Http.h"
 
 #include "platform/services/Files.h"
-#include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestHttpServer.h"
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <optional>
 #include <thread>
 
 namespace hr {
 namespace {
 
-using test::LocalHttpServer;
-
 using namespace std::chrono_literals;
 
-// Network tests wait on real time; no single wait is longer than this.
-constexpr auto kMaxWait = 5s;
+constexpr auto kMaxWait = test::TestHttpServer::kMaxWait;
 
-// The local test server with the answers these tests need.
-class TestServer {
-public:
-    TestServer() : server_([this](httplib::Server &routes) { AddRoutes(routes); }) {}
-    std::string Url(const std::string &path) const { return server_.Url(path); }
-
-private:
-    bool Stopping() const { return server_.Stopping(); }
-    void AddRoutes(httplib::Server &routes) {
-        routes.Get("/ok",
-                   [](const httplib::Request &, httplib::Response &res) { res.set_content("hello", "text/plain"); });
-        routes.Get("/missing", [](const httplib::Request &, httplib::Response &res) {
-            res.status = 404;
-            res.set_content("no such thing", "text/plain");
+// The answers the tests need.
+void AddRoutes(test::TestHttpServer &self, httplib::Server &server) {
+    server.Get("/ok", [](const httplib::Request &, httplib::Response &res) { res.set_content("hello", "text/plain"); });
+    server.Get("/missing", [](const httplib::Request &, httplib::Response &res) {
+        res.status = 404;
+        res.set_content("no such thing", "text/plain");
+    });
+    server.Get("/broken", [](const httplib::Request &, httplib::Response &res) {
+        res.status = 500;
+        res.set_content("server fault", "text/plain");
+    });
+    server.Get("/redirect-to-file",
+               [](const httplib::Request &, httplib::Response &res) { res.set_redirect("file:///etc/hostname"); });
+    server.Get("/redirect", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/ok"); });
+    // Announces 1000 bytes, sends 500 and closes.
+    server.Get("/truncated", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content_provider(1000, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink &sink) {
+            if (offset > 0)
+                return false;
+            std::string half(500, 't');
+            sink.write(half.data(), half.size());
+            return true;
         });
-        routes.Get("/broken", [](const httplib::Request &, httplib::Response &res) {
-            res.status = 500;
-            res.set_content("server fault", "text/plain");
-        });
-        routes.Get("/redirect-to-file",
-                   [](const httplib::Request &, httplib::Response &res) { res.set_redirect("file:///etc/hostname"); });
-        routes.Get("/redirect", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/ok"); });
-        // Announces 1000 bytes, sends 500 and closes.
-        routes.Get("/truncated", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content_provider(1000, "application/octet-stream",
-                                     [](size_t offset, size_t, httplib::DataSink &sink) {
-                                         if (offset > 0)
-                                             return false;
-                                         std::string half(500, 't');
-                                         sink.write(half.data(), half.size());
+    });
+    // Sends 100 of 1000 bytes, then nothing until the test ends.
+    server.Get("/stalled", [&self](const httplib::Request &, httplib::Response &res) {
+        res.set_content_provider(1000, "application/octet-stream",
+                                 [&self](size_t offset, size_t, httplib::DataSink &sink) {
+                                     if (offset == 0) {
+                                         std::string part(100, 's');
+                                         sink.write(part.data(), part.size());
                                          return true;
-                                     });
-        });
-        // Sends 100 of 1000 bytes, then nothing until the test ends.
-        routes.Get("/stalled", [this](const httplib::Request &, httplib::Response &res) {
-            res.set_content_provider(1000, "application/octet-stream",
-                                     [this](size_t offset, size_t, httplib::DataSink &sink) {
-                                         if (offset == 0) {
-                                             std::string part(100, 's');
-                                             sink.write(part.data(), part.size());
-                                             return true;
-                                         }
-                                         for (auto until = std::chrono::steady_clock::now() + kMaxWait;
-                                              !Stopping() && std::chrono::steady_clock::now() < until;)
-                                             std::this_thread::sleep_for(5ms);
+                                     }
+                                     self.Hold();
+                                     return false;
+                                 });
+    });
+    // 2000 bytes in 20 pieces, 20 ms apart.
+    server.Get("/slow", [&self](const httplib::Request &, httplib::Response &res) {
+        res.set_content_provider(2000, "application/octet-stream",
+                                 [&self](size_t offset, size_t, httplib::DataSink &sink) {
+                                     if (self.Stopping())
                                          return false;
-                                     });
-        });
-        // 2000 bytes in 20 pieces, 20 ms apart.
-        routes.Get("/slow", [this](const httplib::Request &, httplib::Response &res) {
-            res.set_content_provider(2000, "application/octet-stream",
-                                     [this](size_t offset, size_t, httplib::DataSink &sink) {
-                                         if (Stopping())
-                                             return false;
-                                         std::this_thread::sleep_for(20ms);
-                                         std::string piece(100, char('a' + offset / 100));
-                                         sink.write(piece.data(), piece.size());
-                                         return true;
-                                     });
-        });
-    }
-
-    LocalHttpServer server_;
-};
+                                     std::this_thread::sleep_for(20ms);
+                                     std::string piece(100, char('a' + offset / 100));
+                                     sink.write(piece.data(), piece.size());
+                                     return true;
+                                 });
+    });
+}
 
 class HttpTest : public testing::Test {
 protected:
@@ -116,7 +98,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    TestServer server_;
+    test::TestHttpServer server_{AddRoutes};
     test::TempFolder tmp_;
     Files files_{tmp_.Path(), tmp_.Path()};
     Http http_{files_};
@@ -291,6 +273,22 @@ TEST_F(HttpTest, CompletionsWaitForTheNextPoll) {
     std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(completed);
     WaitFor([&] { return completed; });
+}
+
+TEST(HttpEscape, APathPartKeepsOnlyUnreservedBytes) {
+    struct Case {
+        const char *text, *escaped;
+    } cases[] = {
+        {"plain-name_1.mp3~", "plain-name_1.mp3~"},
+        {"a b", "a%20b"},
+        {"x?y#z&w", "x%3Fy%23z%26w"},
+        {"../up/", "..%2Fup%2F"},
+        {"100%", "100%25"},
+        {"caf\xc3\xa9", "caf%C3%A9"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Http::EscapePathPart(c.text), c.escaped) << c.text;
 }
 
 } // namespace hr
