@@ -16,6 +16,7 @@
 #include "menus/ChooseLanguage.h"
 #include "menus/Credit.h"
 #include "menus/HomeController.h"
+#include "menus/SongObject.h"
 #include "menus/LeaderboardUI.h"
 #include "platform/engine/BehaviourRegistry.h"
 #include "progression/AchievementNotice.h"
@@ -146,6 +147,7 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
 
     // The screens of later work (their stand-ins).
     registry.Register<HomeController>("HomeController");
+    registry.Register<SongObject>("SongObject");
     registry.Register<ChooseLanguage>("ChooseLanguage");
     registry.Register<Credit>("Credit");
     RegisterWindow<LeaderboardUI>(registry, "LeaderboardUI");

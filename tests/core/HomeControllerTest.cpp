@@ -5,6 +5,9 @@
 #include "core/GSetting.h"
 #include "tests/core/CoreFixture.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace hr::test {
 namespace {
 
@@ -72,6 +75,71 @@ TEST_F(HomeControllerTest, APlaySelectsTheSongAndHoldsNoticesBack) {
     EXPECT_EQ(game.music.smoothStopCalls, 1);
     home.PlaySong("unknown.mp3", true);
     EXPECT_EQ(GSetting::SelectedId, 0) << "an unknown song selects the first";
+}
+
+TEST_F(HomeControllerTest, LetsGoBuysALockedGoldLastSongBeforeItPlaysIt) {
+    struct Case {
+        const char *what;
+        Currency priceType;
+        int gold;
+        int lives;
+        int goldAfter;
+        bool unlocked;
+        bool played;
+        std::optional<Currency> shopOn;
+    } cases[] = {
+        {"short of gold", Currency::GOLD, 150, 3, 150, false, false, Currency::GOLD},
+        {"enough gold", Currency::GOLD, 250, 3, 50, true, true, std::nullopt},
+        {"enough gold but no life", Currency::GOLD, 250, 0, 50, true, false, Currency::LIVE},
+        {"an advert song", Currency::ADS, 250, 3, 250, false, false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        GSetting::ListSong[1].Price = 200;
+        GSetting::ListSong[1].PriceType = c.priceType;
+        profile.UnlockedLevel.clear();
+        profile.SetLastSongId("b.mp3");
+        profile.Gold = c.gold;
+        profile.Live = c.lives;
+        game.ui.loadedLevels.clear();
+        game.premiumShop.openings.clear();
+        home.BtnLetgo_Click();
+        EXPECT_EQ(profile.Gold, c.goldAfter);
+        const bool unlocked = std::find(profile.UnlockedLevel.begin(), profile.UnlockedLevel.end(), "b.mp3") !=
+                              profile.UnlockedLevel.end();
+        EXPECT_EQ(unlocked, c.unlocked);
+        EXPECT_EQ(game.ui.loadedLevels.size(), c.played ? 1u : 0u);
+        if (c.played) {
+            EXPECT_EQ(profile.Live, c.lives - 1) << "bought and played: a life spent";
+        }
+        ASSERT_EQ(game.premiumShop.openings.size(), c.shopOn ? 1u : 0u);
+        if (c.shopOn) {
+            EXPECT_EQ(game.premiumShop.openings[0].currency, *c.shopOn);
+        }
+    }
+}
+
+TEST_F(HomeControllerTest, LetsGoWithoutAPlayableLastSongOnlyLogs) {
+    profile.SetLastSongId("gone.mp3");
+    home.BtnLetgo_Click();
+    EXPECT_TRUE(log.Contains("Last song not available in song list"));
+    GSetting::ListSong.clear();
+    profile.LastSongId.clear();
+    home.BtnLetgo_Click();
+    EXPECT_TRUE(log.Contains("Can't read last song id"));
+    EXPECT_TRUE(game.ui.loadedLevels.empty());
+}
+
+TEST_F(HomeControllerTest, LetsGoOnAnUnlockedSongStartsItWithoutALife) {
+    profile.UnlockLevel("b.mp3");
+    profile.SetLastSongId("b.mp3");
+    profile.Live = 0;
+    const int starts = AchievementData::GetInt(AchievementType::SONG_START);
+    home.BtnLetgo_Click();
+    EXPECT_EQ(game.ui.loadedLevels.size(), 1u);
+    EXPECT_EQ(profile.Live, 0);
+    EXPECT_EQ(GSetting::SelectedId, 1);
+    EXPECT_EQ(AchievementData::GetInt(AchievementType::SONG_START), starts + 1);
 }
 
 } // namespace hr::test

@@ -49,7 +49,13 @@ protected:
         world->Step();
     }
     // A window of the home screen as its scene would hold one, shown.
+    // The home scene's own window, opened.
     template <class T> T *OpenWindow(const std::string &name) {
+        if (T *held = T::Instance) {
+            held->SettingWindow();
+            held->ShowUI();
+            return held;
+        }
         Node *root = world->engine().CreateNode(name, world->engine().FindNode("Home"));
         RectTransform::Of(*root);
         Node *window = world->engine().CreateNode("Window", root);
@@ -111,8 +117,8 @@ TEST_F(SceneChangeTest, ADoubleTapOnPlayStartsOneRunAndSpendsOneLife) {
     PlayerData *profile = PlayerData::Instance;
     profile->SetIntValue("PlayerLive", 5);
     const int starts = AchievementData::GetInt(AchievementType::SONG_START);
-    ASSERT_TRUE(world->ui().Click("HomePanel/BtnPlay"));
-    EXPECT_FALSE(world->ui().Click("HomePanel/BtnPlay")) << "the cover takes a second tap";
+    ASSERT_TRUE(world->ui().Click("song-0/BtnPlay")) << world->Errors();
+    EXPECT_FALSE(world->ui().Click("song-0/BtnPlay")) << "the cover takes a second tap";
     HomeController::Instance->PlaySong(GSetting::FirstSong, true); // a second start by another way
     EXPECT_EQ(profile->Live, 4);
     EXPECT_EQ(AchievementData::GetInt(AchievementType::SONG_START), starts + 1);

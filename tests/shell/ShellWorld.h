@@ -7,7 +7,7 @@
 //     TempFolder data;
 //     ShellWorld world(data.Path());
 //     world.Launch();                                   // the launch scene, stepped to its end
-//     ASSERT_TRUE(world.ui().Click("HomePanel/BtnPlay"));
+//     ASSERT_TRUE(world.ui().Click("Head/BtnPlay"));
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"

@@ -351,6 +351,17 @@ void AddHome(AtlasBuilder &home, const Lettering &letters) {
     for (int theme = 0; theme <= SkyArt::kThemeCount; ++theme)
         home.Add(fmt::format("song_{}", theme), SongPicture(theme == 0 ? 1 : theme, 256, 160));
     home.Add("song_event_song_0", SongPicture(6, 256, 160));
+    // A locked song's row: the picture of theme 1 in dim greys.
+    home.Add("song_disable", [] {
+        Image image = SongPicture(1, 256, 160);
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x) {
+                const Color c = image.At(x, y);
+                const float grey = (0.3f * c.r + 0.59f * c.g + 0.11f * c.b) * 0.6f;
+                image.Set(x, y, Color{grey, grey, grey * 1.1f, c.a});
+            }
+        return image;
+    }());
     home.Add("song_event_winter", SongPicture(4, 256, 160));
 }
 
