@@ -32,12 +32,18 @@ protected:
     Node *HomeRoot() { return world->engine().FindNode("Home"); }
     Node *Popup(std::string_view name) const { return ui->popupParent->Find(name); }
 
-    // A window on the home screen with its "Window", shown and slid into place.
+    // A window on the home screen with its "Window", shown and slid into place: the home
+    // scene's own when it has one of that name, else one made here.
     template <class T> T *OpenWindow(const std::string &name) {
-        Node *root = world->engine().CreateNode(name, HomeRoot());
-        RectTransform::Of(*root);
-        RectTransform::Of(*world->engine().CreateNode("Window", root)).node().SetActive(false);
-        T *window = root->AddComponent<T>();
+        T *window = nullptr;
+        if (Node *own = HomeRoot()->Find(name))
+            window = own->GetComponent<T>();
+        if (!window) {
+            Node *root = world->engine().CreateNode(name, HomeRoot());
+            RectTransform::Of(*root);
+            RectTransform::Of(*world->engine().CreateNode("Window", root)).node().SetActive(false);
+            window = root->AddComponent<T>();
+        }
         window->SettingWindow();
         window->ShowUI();
         world->Step(20);
