@@ -292,6 +292,9 @@ hr::Routine UISupport::_CloseSalePopup() {
     co_await hr::Seconds{kCloseSaleSeconds};
     if (SaleShop *sale = SaleShop::Instance)
         sale->Close();
+    // The grant may have used up the offer on show: the home screen chooses again.
+    if (HomeController *home = HomeController::Instance)
+        home->LoadSale();
 }
 
 // ---------------------------------------------------------------------------------------------
