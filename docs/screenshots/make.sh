@@ -3,11 +3,12 @@
 # Mesa's software renderer (no GPU needed): build first (make build), then run this script. The
 # popup picture presses Escape in the window with xdotool (apt-get install xdotool).
 #   launch.png  the launch screen of a first start
+#   home.png    the home screen with the song list (a second start, after one headless run)
 #   run.png     the first song 20 s in, played by the scripted finger
 #   popup.png   the pause popup over the run (the back key)
 #   demo.png    the renderer's demo scene (road, balls, gate, sky, fog, interface)
 # Each picture is the last frame of a run of the executable (--screenshot), on a fresh data
-# folder so every run is a first start.
+# folder so every run is a first start (but the home screen's).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${BUILD_DIR:-build}"
@@ -38,6 +39,8 @@ popup() {
 }
 
 shot launch --frames 150
+"$build/hueroll" --headless --autoplay --data-dir "$data/home" > /dev/null
+shot home --frames 240
 shot run --autoplay --song-seconds 20
 popup
 shot demo --demo --frames 150
