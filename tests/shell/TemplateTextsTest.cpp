@@ -6,23 +6,22 @@
 #include "platform/services/Files.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// The packed files, read as the game reads them.
 std::string ReadAll(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const std::string assets = hr::Files::DefaultAssetsFolder();
+    hr::Result<std::string> text = hr::Files(assets, assets).ReadText(path.string());
+    EXPECT_TRUE(text) << text.ErrorMessage();
+    return text ? *text : std::string();
 }
 
 std::set<std::string> TableKeys(const fs::path &assets) {
