@@ -41,9 +41,10 @@ InfiniteRun::~InfiniteRun() {
 }
 
 void InfiniteRun::Start() {
-    // The round cover is a full-screen image of the game scene's interface, which the scene may
-    // build after the road: it is looked up once every part of the scene is there. A scene
-    // without one changes rounds without a cover.
+    // The round cover: the road's own, else the full-screen image of the game scene's interface,
+    // which the scene may build after the road, so it is looked up once every part of the scene
+    // is there. A scene without one changes rounds without a cover.
+    roundSupport = node().Find("RoundSupport");
     if (!roundSupport)
         roundSupport = hr::Engine::Get().FindNode("GameController/HUD/RoundSupport");
     if (roundSupport)
@@ -53,9 +54,6 @@ void InfiniteRun::Start() {
 void InfiniteRun::Awake() {
     Controller = Bind<RunnerController>("Runner");
     obstascleParent = BindNode("Obstascle");
-    roundSupport = node().Find("RoundSupport");
-    if (roundSupport)
-        roundSupport->SetActive(false);
     speedIncrease = RemoteCfg::GetFloat(RemoteKey::EndlessSpeedIncrease);
     hr::Log::Info("speedIncrease: {}", speedIncrease);
     hr::Pool &pools = hr::Engine::Get().Pools();
