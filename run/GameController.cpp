@@ -393,7 +393,7 @@ hr::Routine GameController::_FadeEndGame(float delay, float timer) {
 }
 
 void GameController::ShowEndTryMusicEvent() {
-    GSetting::IsGodMode = true;
+    NoteEventTry::StartTryGodMode();
     if (SuperpoweredSDK *music = SuperpoweredSDK::Instance)
         music->SmoothStop(4);
     UISupport::ShowPopup("NoteEventTry", 0);

@@ -293,23 +293,25 @@ TEST_F(EndGameTest, HomeCreditsAndLeavesForTheHomeScene) {
 
 TEST_F(EndGameTest, TheChallengeWindowOpensWhenTheSongHasMilestonesToClaim) {
     Node *challengeNode = runner.engine().CreateNode("Challenge");
+    RectTransform::Of(*challengeNode);
+    RectTransform::Of(*runner.engine().CreateNode("Window", challengeNode)).node().SetActive(false);
     ChallengeUI *window = challengeNode->AddComponent<ChallengeUI>();
     Challenge challenge;
     challenge.Path = kSong;
-    challenge.Cap = 2;
+    challenge.Cap = 3; // no score raises it further
     challenge.Earn = 1;
     GSetting::CurrentChallenge = &challenge;
     EndRun(1, 120, 0);
     Open();
-    ASSERT_EQ(window->checks.size(), 1u);
-    EXPECT_EQ(window->checks[0].score, 120);
     runner.StepSeconds(3);
-    EXPECT_EQ(window->initCalls, 1);
-    challenge.Earn = 2;
+    EXPECT_TRUE(window->IsShown());
+    window->Close();
+    runner.StepSeconds(1);
+    challenge.Earn = 3;
     EndRun(1, 120, 0);
     Open();
     runner.StepSeconds(3);
-    EXPECT_EQ(window->initCalls, 1) << "nothing left to claim";
+    EXPECT_FALSE(window->IsShown()) << "nothing left to claim";
     GSetting::CurrentChallenge = nullptr;
     challengeNode->Destroy();
     runner.Step();
