@@ -110,6 +110,8 @@ ChallengeUI::~ChallengeUI() {
 }
 
 void ChallengeUI::Awake() {
+    if (!node().Find("Window"))
+        return; // a window made in code without its parts: nothing to set up
     SettingWindow();
     if (aniFade && window)
         if (hr::Image *own = window->GetComponent<hr::Image>())
@@ -357,7 +359,8 @@ hr::Routine ChallengeUI::_Reveal(int earn, int cap) {
             SoundManager::Play(SoundKey::CHALLENGE_COMPLETE);
         if (hr::Animator *effect = aniEarnStatus[i]) {
             effect->node().SetActive(true);
-            effect->Play("ChallengeCap");
+            if (effect->controller)
+                effect->Play("ChallengeCap");
         }
         co_await hr::Seconds{kMarkDelaySeconds};
         Show(objEarn[i], true);

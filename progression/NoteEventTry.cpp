@@ -35,6 +35,11 @@ void SetText(hr::Text *text, const std::string &value) {
 
 } // namespace
 
+NoteEventTry::NoteEventTry() {
+    if (!instance)
+        instance = this;
+}
+
 NoteEventTry::~NoteEventTry() {
     if (instance == this)
         instance = nullptr;

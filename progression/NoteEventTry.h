@@ -33,6 +33,8 @@ public:
     hr::Button *btnCloseSub = nullptr;
     std::string iap; // the prize song's store product id; empty: none
 
+    // The popup takes the class-wide instance when made, and again when it opens, if none is held.
+    NoteEventTry();
     ~NoteEventTry() override;
     // Ends the try's god mode with the popup.
     void OnDestroy() override;

@@ -86,6 +86,11 @@ std::string Field(const hr::Json &entry, const char *name) {
 
 } // namespace
 
+NoteEventUI::NoteEventUI() {
+    if (!instance)
+        instance = this;
+}
+
 NoteEventUI::~NoteEventUI() {
     if (instance == this)
         instance = nullptr;

@@ -76,6 +76,8 @@ public:
     // How often OnAdsDone was asked, whether or not it granted anything.
     int adsDoneCalls = 0;
 
+    // The popup takes the class-wide instance when made, and again when it opens, if none is held.
+    NoteEventUI();
     ~NoteEventUI() override;
 
     // Opens the popup; called by the popup factory once it has made it.

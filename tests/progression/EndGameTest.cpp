@@ -292,10 +292,8 @@ TEST_F(EndGameTest, HomeCreditsAndLeavesForTheHomeScene) {
 }
 
 TEST_F(EndGameTest, TheChallengeWindowOpensWhenTheSongHasMilestonesToClaim) {
-    Node *challengeNode = runner.engine().CreateNode("Challenge");
-    RectTransform::Of(*challengeNode);
-    RectTransform::Of(*runner.engine().CreateNode("Window", challengeNode)).node().SetActive(false);
-    ChallengeUI *window = challengeNode->AddComponent<ChallengeUI>();
+    ChallengeUI *window = ChallengeUI::Instance;
+    ASSERT_NE(window, nullptr) << "the game scene holds a challenge window";
     Challenge challenge;
     challenge.Path = kSong;
     challenge.Cap = 3; // no score raises it further
@@ -313,8 +311,6 @@ TEST_F(EndGameTest, TheChallengeWindowOpensWhenTheSongHasMilestonesToClaim) {
     runner.StepSeconds(3);
     EXPECT_FALSE(window->IsShown()) << "nothing left to claim";
     GSetting::CurrentChallenge = nullptr;
-    challengeNode->Destroy();
-    runner.Step();
 }
 
 } // namespace
