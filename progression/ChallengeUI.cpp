@@ -110,6 +110,10 @@ ChallengeUI::~ChallengeUI() {
 }
 
 void ChallengeUI::Awake() {
+    // A scene loaded over the same scene is built while the old window still holds Instance;
+    // the old one is gone by the time the new one wakes.
+    if (!Instance)
+        Instance = this;
     if (!node().Find("Window"))
         return; // a window made in code without its parts: nothing to set up
     SettingWindow();
