@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Canvas.h"
 #include "progression/ChallengeUI.h"
 #include "run/GameController.h"
 #include "run/road/InfiniteRun.h"
@@ -291,21 +292,28 @@ TEST_F(EndGameTest, HomeCreditsAndLeavesForTheHomeScene) {
     EXPECT_EQ(ui->loadedLevels.back(), "1.Home");
 }
 
-TEST_F(EndGameTest, TheChallengeWindowOpensWhenTheSongHasMilestonesToClaim) {
+TEST_F(EndGameTest, ARunThatReachesANewMilestoneEndsInTheChallengeWindowOverTheResults) {
     ChallengeUI *window = ChallengeUI::Instance;
     ASSERT_NE(window, nullptr) << "the game scene holds a challenge window";
+    GSetting::ListSong[0].MinChallenge = 300; // milestones 100, 200 and 300
+    GSetting::ListSong[0].ChallengeStep = 300;
     Challenge challenge;
     challenge.Path = kSong;
-    challenge.Cap = 3; // no score raises it further
-    challenge.Earn = 1;
     GSetting::CurrentChallenge = &challenge;
     EndRun(1, 120, 0);
     Open();
+    EXPECT_EQ(challenge.Cap, 1) << "the run reached the first milestone";
     runner.StepSeconds(3);
     EXPECT_TRUE(window->IsShown());
+    EXPECT_TRUE(screen().IsShown()) << "the results stay beneath";
+    const Canvas *challengeCanvas = window->node().GetComponent<Canvas>();
+    const Canvas *resultsCanvas = screen().node().GetComponent<Canvas>();
+    ASSERT_TRUE(challengeCanvas && resultsCanvas);
+    EXPECT_GT(challengeCanvas->sortOrder, resultsCanvas->sortOrder) << "drawn over the results";
     window->Close();
     runner.StepSeconds(1);
-    challenge.Earn = 3;
+
+    challenge.Earn = 1; // claimed; the same score reaches nothing new
     EndRun(1, 120, 0);
     Open();
     runner.StepSeconds(3);

@@ -336,4 +336,35 @@ TEST_F(NoteEventTryTest, JoinOpensTheEventOverTheRunAndNoPopupStrandsThePlayer) 
     EXPECT_EQ(Scene(), "1.Home");
 }
 
+TEST_F(NoteEventTryTest, NotesCollectedOverRunsReachEachStepInTurn) {
+    SetCounters(0, 0);
+    struct Run {
+        int notes;           // touched in the run
+        int goldPaid;        // by the claim back home
+        const char *status;  // the popup's status line
+    } runs[] = {{20, 0, "You have 20/150 notes"}, {15, 200, "You have 35/150 notes"}, {120, 500, "You have 155/150 notes"}};
+    for (const Run &run : runs) {
+        SCOPED_TRACE(run.status);
+        HomeController::Instance->PlaySong("hueroll_first.mp3");
+        WaitForScene();
+        ASSERT_NE(GameController::Instance, nullptr);
+        for (int i = 0; i < run.notes; ++i)
+            GameController::Instance->AddNote(); // the ball touches a note item
+        GoHome();
+        Open();
+        EXPECT_EQ(TextOf("NoteEventUI", "Window/Status"), run.status);
+        const int gold = profile->Gold;
+        Tap("NoteEventUI/Window/BtnClaim");
+        EXPECT_EQ(profile->Gold - gold, run.goldPaid);
+        world->run().StepSeconds(0.5);
+        if (Popup("UnlockEventSong")) { // the third step's prize
+            Tap("UnlockEventSong/Window/0.BtnClose");
+            world->run().StepSeconds(0.5);
+        }
+        Tap("NoteEventUI/Window/0.BtnClose");
+        world->run().StepSeconds(0.5);
+    }
+    EXPECT_EQ(AchievementData::GetInt(AchievementType::NOTE_EVENT_EARN), 3);
+}
+
 } // namespace hr::test
