@@ -130,6 +130,8 @@ void GameController::FindParts() {
 }
 
 void GameController::Start() {
+    // A cut try's god mode never reaches the next run.
+    NoteEventTry::EndTryGodMode();
     FindParts();
     hr::Engine &engine = hr::Engine::Get();
     engine.SetTargetFrameRate(60);

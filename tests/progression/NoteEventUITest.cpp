@@ -310,6 +310,15 @@ TEST_F(NoteEventTryTest, TheTryPopupShowsThePrizeAndItsGodModeEndsWithItHoweverF
     EXPECT_TRUE(GSetting::IsGodMode);
 }
 
+TEST_F(NoteEventTryTest, ATrysGodModeNeverReachesTheNextRun) {
+    NoteEventTry::StartTryGodMode(); // as a cut try whose popup has not gone yet
+    ASSERT_TRUE(GSetting::IsGodMode);
+    HomeController::Instance->PlaySong("hueroll_first.mp3");
+    WaitForScene();
+    ASSERT_NE(GameController::Instance, nullptr);
+    EXPECT_FALSE(GSetting::IsGodMode);
+}
+
 TEST_F(NoteEventTryTest, JoinOpensTheEventOverTheRunAndNoPopupStrandsThePlayer) {
     SetCounters(200, 0);
     CutTry();
