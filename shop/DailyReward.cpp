@@ -92,6 +92,10 @@ void DailyReward::Awake() {
     if (btnDoubleReward)
         btnDoubleReward->onClick.AddListener(this, [this] { BtnDoubleReward_Click(); });
     iconTrans.assign(kSlotCount, nullptr);
+    // The fade would raise the dimmed backdrop to full black.
+    if (aniFade)
+        if (hr::Image *backdrop = ImageOf(window))
+            std::erase(aniFade->listImage, hr::Ref<hr::Image>(backdrop));
     if (!giftParent)
         return;
     for (int k = 0; k < kSlotCount && k < giftParent->ChildCount(); ++k) {
