@@ -122,7 +122,7 @@ public:
 
     // LoadChallenge was asked while a row was being filled; it runs once the row is in the list.
     bool isLoadChallengeAfterRow = false;
-    // What was asked of the operations that the sale work owns, and every LoadSong's isFirst.
+    // How often the challenge and the sale were set up, and every LoadSong's isFirst.
     int loadChallengeCalls = 0;
     int loadSaleCalls = 0;
     std::vector<bool> loadSongCalls;
@@ -161,7 +161,12 @@ public:
     // The day's challenge: GSetting::CurrentChallenge, the challenge button and the rows' marks;
     // opens the challenge window on the third home visit of the day (HomeController_Challenge.cpp).
     void LoadChallenge();
+    // Whether choosing the sale may open the sale window (the second home visit of the day).
+    enum class SaleOpening { MayOpen, NeverOpen };
+    // Chooses the sale on show and sets the sale button; the home screen's choice may open the
+    // window, a grant's choice never does.
     void LoadSale();
+    void LoadSale(SaleOpening opening);
 
     // --- the song list
     // Builds the list anew: with `isFirst` the catalogue is reloaded and the list goes to its top.
