@@ -392,8 +392,8 @@ void ChallengeUI::CheckChallenge(int score, bool isResult) {
     cap2 = m[1];
     cap3 = m[2];
     if (m[2] <= 0)
-        hr::Log::Warning("ChallengeUI::CheckChallenge: '{}' has a target of {}; no milestone is reached",
-                         record->Path, m[2]);
+        hr::Log::Warning("ChallengeUI::CheckChallenge: '{}' has a target of {}; no milestone is reached", record->Path,
+                         m[2]);
     record->Cap = std::max(record->Cap, Stage(score, m));
     if (record->Cap == 3)
         record->IsDone = true;
@@ -563,8 +563,8 @@ void ChallengeUI::OnDoubleRewardsAdsDone() {
     earnType2 = second.type;
     earnValue2 = second.amount;
     if (lines.size() > 2)
-        hr::Log::Info("ChallengeUI: the doubled claim also paid {} {} (the receipt shows two lines)",
-                      lines[2].amount, CurrencyName(lines[2].type));
+        hr::Log::Info("ChallengeUI: the doubled claim also paid {} {} (the receipt shows two lines)", lines[2].amount,
+                      CurrencyName(lines[2].type));
     LoadData();
     StopRoutine(state_.timedClose);
     UISupport::ShowReceiveCurrency(first.type, first.amount, 2, second.type, second.amount, 2);

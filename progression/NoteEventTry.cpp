@@ -67,9 +67,21 @@ std::string NoteEventTry::PictureOf(const std::string &background) {
     return "bg_popup_note_event_" + background;
 }
 
-std::string NoteEventTry::ShowPrizeSong(hr::Node *window, hr::Text *name, hr::Text *shadow, hr::Text *author) {
+NoteEventTry::SongLabels NoteEventTry::BindSongLabels(PopupUI &popup) {
+    SongLabels labels{popup.Bind<hr::Text>("Window/SongName"), popup.Bind<hr::Text>("Window/SongNameShadow"),
+                      popup.Bind<hr::Text>("Window/SongAuthor")};
+    if (popup.aniFade) {
+        if (popup.background)
+            std::erase(popup.aniFade->listImage, hr::Ref<hr::Image>(popup.background));
+        if (labels.shadow)
+            std::erase(popup.aniFade->listText, hr::Ref<hr::Text>(labels.shadow));
+    }
+    return labels;
+}
+
+std::string NoteEventTry::ShowPrizeSong(hr::Node *window, const SongLabels &labels) {
     SetPicture(window, std::string(kPlainPicture));
-    for (hr::Text *label : {name, shadow, author})
+    for (hr::Text *label : {labels.name, labels.shadow, labels.author})
         SetText(label, "");
     const std::optional<Song> &prize = GSetting::EventSongUnlocking;
     if (!prize || prize->Path.empty()) {
@@ -85,9 +97,9 @@ std::string NoteEventTry::ShowPrizeSong(hr::Node *window, hr::Text *name, hr::Te
         if (!entry.is_object() || hr::JsonGet<std::string>(entry, "path").ValueOr("") != prize->Path)
             continue;
         const std::string songName = hr::JsonGet<std::string>(entry, "name").ValueOr("");
-        SetText(name, songName);
-        SetText(shadow, songName);
-        SetText(author, hr::JsonGet<std::string>(entry, "author").ValueOr(""));
+        SetText(labels.name, songName);
+        SetText(labels.shadow, songName);
+        SetText(labels.author, hr::JsonGet<std::string>(entry, "author").ValueOr(""));
         const std::string background = hr::JsonGet<std::string>(entry, "background").ValueOr("");
         if (background.find("theme_") == std::string::npos) {
             hr::Log::Info("bg_popup_note_event_{}", background);
@@ -102,19 +114,14 @@ void NoteEventTry::Init() {
     SettingWindow();
     if (!instance)
         instance = this;
-    txtSongName = Bind<hr::Text>("Window/SongName");
-    txtSongNameShadow = Bind<hr::Text>("Window/SongNameShadow");
-    txtSongAuthor = Bind<hr::Text>("Window/SongAuthor");
-    if (aniFade) {
-        if (background)
-            std::erase(aniFade->listImage, hr::Ref<hr::Image>(background));
-        if (txtSongNameShadow)
-            std::erase(aniFade->listText, hr::Ref<hr::Text>(txtSongNameShadow));
-    }
+    const SongLabels labels = BindSongLabels(*this);
+    txtSongName = labels.name;
+    txtSongNameShadow = labels.shadow;
+    txtSongAuthor = labels.author;
     btnJoinEvent = Bind<hr::Button>("Window/BtnJoinEvent");
     btnUnlock = Bind<hr::Button>("Window/BtnUnlock");
     btnCloseSub = Bind<hr::Button>("Window/0.BtnClose");
-    iap = ShowPrizeSong(window, txtSongName, txtSongNameShadow, txtSongAuthor);
+    iap = ShowPrizeSong(window, labels);
     if (btnJoinEvent)
         btnJoinEvent->onClick.AddListener(this, [this] { BtnJoinEvent_Click(); });
     if (btnUnlock)

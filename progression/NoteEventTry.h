@@ -52,9 +52,18 @@ public:
     // The event picture of a SongEvent "background" value: "bg_popup_note_event_" + background,
     // or the plain one for a song without its own ("theme_" in the value, or none).
     [[nodiscard]] static std::string PictureOf(const std::string &background);
-    // Fills the three labels and the "Background" picture of a popup below `window` from the
-    // SongEvent entry of the prize song; the product id of that entry, empty when none.
-    static std::string ShowPrizeSong(hr::Node *window, hr::Text *name, hr::Text *shadow, hr::Text *author);
+    // The song labels of a prize-song popup ("SongName", "SongNameShadow", "SongAuthor" in its
+    // "Window"), with the window's image and the shadow taken out of the popup's fade: the window
+    // has its own dimming and the shadow keeps its own alpha.
+    struct SongLabels {
+        hr::Text *name = nullptr;
+        hr::Text *shadow = nullptr;
+        hr::Text *author = nullptr;
+    };
+    static SongLabels BindSongLabels(PopupUI &popup);
+    // Fills the labels and the "Background" picture below `window` from the SongEvent entry of
+    // the prize song; the product id of that entry, empty when none.
+    static std::string ShowPrizeSong(hr::Node *window, const SongLabels &labels);
 
 private:
     hr::Routine _Darken(float duration);

@@ -80,9 +80,7 @@ std::optional<hr::Json> SongEventEntry(const std::string &path) {
     return std::nullopt;
 }
 
-std::string Field(const hr::Json &entry, const char *name) {
-    return hr::JsonGet<std::string>(entry, name).ValueOr("");
-}
+std::string Field(const hr::Json &entry, const char *name) { return hr::JsonGet<std::string>(entry, name).ValueOr(""); }
 
 } // namespace
 
@@ -111,8 +109,7 @@ hr::Result<NoteEventUI::Steps> NoteEventUI::ReadSteps(const std::string &text) {
         if (!step.is_object())
             return hr::MakeError("step {} is not an object", i + 1);
         auto count = step.find("count");
-        if (count == step.end() || !count->is_number() || !(count->get<double>() >= 0) ||
-            count->get<double>() > 1e9)
+        if (count == step.end() || !count->is_number() || !(count->get<double>() >= 0) || count->get<double>() > 1e9)
             return hr::MakeError("step {}: \"count\" is not a number of 0 or more", i + 1);
         steps[i].count = static_cast<int>(count->get<double>());
         auto earn = step.find("earn");
@@ -135,8 +132,7 @@ hr::Result<NoteEventUI::Steps> NoteEventUI::ReadSteps(const std::string &text) {
                 continue;
             }
             if (!value->is_number() || !(value->get<double>() >= 0) || value->get<double>() > 1e9)
-                return hr::MakeError("step {}: the {} reward's \"earn\" is not an amount of 0 or more", i + 1,
-                                     *type);
+                return hr::MakeError("step {}: the {} reward's \"earn\" is not an amount of 0 or more", i + 1, *type);
             steps[i].earn.push_back({*kind, std::to_string(static_cast<int>(value->get<double>()))});
         }
     }

@@ -4,17 +4,13 @@
 #include "menus/HomeController.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/NoteEventTry.h"
 #include "progression/NoteEventUI.h"
 #include "run/GameController.h"
-#include "shell/AniFade.h"
 #include "shell/FlatEffect.h"
 #include "shell/UISupport.h"
 #include "songs/audio/SoundManager.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -27,22 +23,17 @@ void Snow(bool shown) {
 
 void UnlockEventSong::Init() {
     SettingWindow();
-    txtSongName = Bind<hr::Text>("Window/SongName");
-    txtSongNameShadow = Bind<hr::Text>("Window/SongNameShadow");
-    txtSongAuthor = Bind<hr::Text>("Window/SongAuthor");
-    if (aniFade) {
-        if (background)
-            std::erase(aniFade->listImage, hr::Ref<hr::Image>(background));
-        if (txtSongNameShadow)
-            std::erase(aniFade->listText, hr::Ref<hr::Text>(txtSongNameShadow));
-    }
+    const NoteEventTry::SongLabels labels = NoteEventTry::BindSongLabels(*this);
+    txtSongName = labels.name;
+    txtSongNameShadow = labels.shadow;
+    txtSongAuthor = labels.author;
     btnPlay = Bind<hr::Button>("Window/BtnPlay");
     btnCloseSub = Bind<hr::Button>("Window/0.BtnClose");
     if (btnPlay)
         btnPlay->onClick.AddListener(this, [this] { BtnPlay_Click(); });
     if (btnCloseSub)
         btnCloseSub->onClick.AddListener(this, [this] { BtnCloseSub_Click(); });
-    (void)NoteEventTry::ShowPrizeSong(window, txtSongName, txtSongNameShadow, txtSongAuthor);
+    (void)NoteEventTry::ShowPrizeSong(window, labels);
     Snow(true);
     ShowPopup();
 }

@@ -94,7 +94,8 @@ protected:
 
 TEST_F(ChallengeUITest, ARunRecordsTheMilestonesItsScoreReachedAndNeverLowersThem) {
     // Target 1000: milestones 333, 666 and 1000.
-    auto it = std::find_if(GSetting::ListSong.begin(), GSetting::ListSong.end(), [](const Song &s) { return s.Path == kSong; });
+    auto it = std::find_if(GSetting::ListSong.begin(), GSetting::ListSong.end(),
+                           [](const Song &s) { return s.Path == kSong; });
     ASSERT_NE(it, GSetting::ListSong.end());
     it->MinChallenge = 1000;
     profile->ListChallenged = {Challenge{kSong, 0, 0, false, 0, 0}};
@@ -233,7 +234,8 @@ TEST_F(ChallengeUITest, TheDoubleIsGrantedOnlyWhileTheWindowIsOpenWithSomethingT
 }
 
 TEST_F(ChallengeUITest, AThirdRewardThatDoesNotReadPaysItsBuiltInDefault) {
-    for (const char *bad : {"[]", "not json", R"([{"EarnType":"GEMS","Earn":5}])", R"([{"EarnType":"GOLD","Earn":-50}])"}) {
+    for (const char *bad :
+         {"[]", "not json", R"([{"EarnType":"GEMS","Earn":5}])", R"([{"EarnType":"GOLD","Earn":-50}])"}) {
         SCOPED_TRACE(bad);
         SetRemote(RemoteKey::ChallengeReward3, std::string(bad));
         SetChallenge(3, 2);

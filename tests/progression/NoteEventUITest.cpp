@@ -115,8 +115,7 @@ TEST(NoteEventSteps, TheBarFillsBySteps) {
 }
 
 TEST_F(NoteEventUITest, WithOneStepClaimedTheClaimGrantsTheSecondOnlyAndTheBarStandsAt0825) {
-    SetRemote(RemoteKey::NoteEvent,
-              std::string(R"([{"count":100,"earn":[{"earnType":"GOLD","earn":11}]},
+    SetRemote(RemoteKey::NoteEvent, std::string(R"([{"count":100,"earn":[{"earnType":"GOLD","earn":11}]},
                               {"count":300,"earn":[{"earnType":"GOLD","earn":22}]},
                               {"count":600,"earn":[{"earnType":"DIAMOND","earn":3}]}])"));
     SetCounters(450, 1);
@@ -211,8 +210,12 @@ TEST_F(NoteEventUITest, TheDaysLeftNeverGoBelowZero) {
         double seconds;
         const char *text;
     } cases[] = {
-        {3 * 86400.0 + 5, "3 days left"}, {172800, "2 days left"}, {172799, "1 day left"},
-        {100, "0 day left"},              {-100, "0 day left"},    {-5 * 86400.0, "0 day left"},
+        {3 * 86400.0 + 5, "3 days left"},
+        {172800, "2 days left"},
+        {172799, "1 day left"},
+        {100, "0 day left"},
+        {-100, "0 day left"},
+        {-5 * 86400.0, "0 day left"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -348,10 +351,11 @@ TEST_F(NoteEventTryTest, JoinOpensTheEventOverTheRunAndNoPopupStrandsThePlayer) 
 TEST_F(NoteEventTryTest, NotesCollectedOverRunsReachEachStepInTurn) {
     SetCounters(0, 0);
     struct Run {
-        int notes;           // touched in the run
-        int goldPaid;        // by the claim back home
-        const char *status;  // the popup's status line
-    } runs[] = {{20, 0, "You have 20/150 notes"}, {15, 200, "You have 35/150 notes"}, {120, 500, "You have 155/150 notes"}};
+        int notes;          // touched in the run
+        int goldPaid;       // by the claim back home
+        const char *status; // the popup's status line
+    } runs[] = {
+        {20, 0, "You have 20/150 notes"}, {15, 200, "You have 35/150 notes"}, {120, 500, "You have 155/150 notes"}};
     for (const Run &run : runs) {
         SCOPED_TRACE(run.status);
         HomeController::Instance->PlaySong("hueroll_first.mp3");
