@@ -409,11 +409,11 @@ hr::Routine GameController::_FadeEndGame(float delay, float timer) {
     if (!fadeEndGameEffect)
         co_return;
     for (float t = 0; t < 1;) {
-        t += hr::Time::deltaTime() / kEndFadeClearSeconds;
+        co_await hr::NextFrame{};
         if (!fadeEndGameEffect->node().ActiveSelf())
             co_return;
+        t += hr::Time::deltaTime() / kEndFadeClearSeconds;
         fadeEndGameEffect->color.a = std::max(1.0f - t, 0.0f);
-        co_await hr::NextFrame{};
     }
     fadeEndGameEffect->node().SetActive(false);
 }
