@@ -1,7 +1,9 @@
-// The home screen on screens of other shapes than the design's: every button of the home panel,
-// its tabs and the currency head lies whole on the screen, and a tap on it reaches it.
+// The home screen and the run on screens of other shapes than the design's: every button of the
+// home panel, its tabs and the currency head lies whole on the screen, and a tap on it reaches
+// it; the run's buttons (Play, the tutorial's Go, the results' row) lie whole on the screen.
 
 #include "menus/HomeController.h"
+#include "run/GameController.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -81,6 +83,33 @@ TEST(HomeLayout, EveryHomeButtonLiesOnTheScreenAndTakesItsTap) {
             EXPECT_NEAR(tap->x, (lowest.x + highest.x) / 2, 1.0f);
             if (!rowOfList) {
                 EXPECT_NEAR(tap->y, (lowest.y + highest.y) / 2, 1.0f);
+            }
+        }
+    }
+}
+
+TEST(RunLayout, TheRunsButtonsLieOnTheScreen) {
+    for (glm::ivec2 size : {glm::ivec2(360, 800), glm::ivec2(1280, 720)}) {
+        SCOPED_TRACE(fmt::format("{} x {}", size.x, size.y));
+        TempFolder data;
+        ShellWorld world(data.Path());
+        Screen screen(size.x, size.y);
+        ScopedScreen scoped(screen);
+        ASSERT_TRUE(world.Launch()) << world.Errors(); // a first launch goes into the tutorial run
+        ASSERT_TRUE(world.StepUntil([] { return GameController::Instance && GameController::Instance->IsPlayShown(); }, 10))
+            << world.Errors();
+        for (const char *path : {"GameController/HUD/btnPlay", "GameController/HUD/Tutorial/btnGo",
+                                 "EndGame/Window/Buttons/BtnHome", "EndGame/Window/Buttons/BtnReplay",
+                                 "EndGame/Window/Buttons/BtnReplayAds", "EndGame/Window/Buttons/BtnShare"}) {
+            SCOPED_TRACE(path);
+            Node *button = world.engine().FindNode(path);
+            ASSERT_NE(button, nullptr);
+            ASSERT_NE(button->GetComponent<Button>(), nullptr);
+            for (const glm::vec3 &p : RectTransform::Of(*button).WorldCorners()) {
+                EXPECT_GE(p.x, -0.5f);
+                EXPECT_LE(p.x, static_cast<float>(size.x) + 0.5f);
+                EXPECT_GE(p.y, -0.5f);
+                EXPECT_LE(p.y, static_cast<float>(size.y) + 0.5f);
             }
         }
     }
