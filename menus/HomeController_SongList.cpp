@@ -33,6 +33,7 @@ constexpr int kWindowBefore = 2;   // the window keeps two ids above its centre 
 constexpr int kWindowAfter = 5;    // and five below
 constexpr float kHeadRoom = 380;   // above row 0
 constexpr float kHeadRoomCD = 680; // with the music CD in the head
+constexpr float kListMaxWidth = 1080; // the design width
 constexpr std::string_view kRowPrefix = "song-";
 
 float HeadRoom() { return RemoteCfg::GetInt(RemoteKey::ActiveHomeMusicCD) == 1 ? kHeadRoomCD : kHeadRoom; }
@@ -79,7 +80,10 @@ void HomeController::LoadSong(bool isFirst) {
         levelListHeight = std::max(levelListHeight, hr::RectTransform::Of(*viewPort).Size().y);
     if (contents) {
         hr::RectTransform &content = hr::RectTransform::Of(*contents);
-        content.SetSizeDelta(glm::vec2(content.SizeDelta().x, levelListHeight));
+        // As wide as the screen, at most the design's width: the rows and the head's side buttons
+        // stretch with it, so a narrow phone shows them whole and a wide window keeps one column.
+        const float width = GSetting::ScreenWidth > 0 ? std::min(kListMaxWidth, GSetting::ScreenWidth) : kListMaxWidth;
+        content.SetSizeDelta(glm::vec2(width, levelListHeight));
         if (isFirst) {
             if (headItem)
                 headItem->SetLocalPosition(glm::vec3(0.0f, levelListHeight / 2 - 190, 0.0f));

@@ -4,7 +4,10 @@
 # popup picture presses Escape in the window with xdotool (apt-get install xdotool).
 #   launch.png  the launch screen of a first start
 #   home.png    the home screen with the song list (a second start, after one headless run)
-#   run.png     the first song 20 s in, played by the scripted finger
+#   run.png     the first song 20 s in, played by the scripted finger (its theme's sky and fog)
+#   gate.png    a colour gate coming up, 40 s in
+#   narrow.png  the home screen of a 20:9 phone (360 x 800)
+#   wide.png    the home screen in a landscape window (1100 x 620)
 #   popup.png   the pause popup over the run (the back key)
 #   demo.png    the renderer's demo scene (road, balls, gate, sky, fog, interface)
 # Each picture is the last frame of a run of the executable (--screenshot), on a fresh data
@@ -40,7 +43,12 @@ popup() {
 
 shot launch --frames 150
 "$build/hueroll" --headless --autoplay --data-dir "$data/home" > /dev/null
+cp -r "$data/home" "$data/narrow"
+cp -r "$data/home" "$data/wide"
 shot home --frames 240
 shot run --autoplay --song-seconds 20
+shot gate --autoplay --song-seconds 40 --seed 1
+shot narrow --frames 240 --window 360x800
+shot wide --frames 240 --window 1100x620
 popup
 shot demo --demo --frames 150
