@@ -2,6 +2,7 @@
 // switches and what they change, the rate row, the debug controls of development builds, and the
 // hidden content-source switch with its answers, failures and time-out.
 
+#include "core/AchievementData.h"
 #include "core/GSetting.h"
 #include "core/LocalizedText.h"
 #include "core/PlayerData.h"
@@ -44,6 +45,8 @@ protected:
         world->MakeReturningPlayer();
         PelContentTool::HoldRequests(true);
         launched = world->Launch();
+        // Far past the visits that open a popup of the day, so none covers the settings.
+        AchievementData::SetInt(AchievementType::LOAD_HOME_IN_DAY, 10);
         panel = SettingManager::Instance;
     }
     // Another launch on the same data folder.

@@ -2,6 +2,7 @@
 // the marks of the language list, a pick changing bound labels at once and the panel's own texts
 // on the close, and the credits popup's openings, closes and its hidden switch.
 
+#include "core/AchievementData.h"
 #include "core/GSetting.h"
 #include "core/Language.h"
 #include "core/LocalizationManager.h"
@@ -36,6 +37,8 @@ protected:
         world->MakeReturningPlayer();
         PelContentTool::HoldRequests(true);
         launched = world->Launch();
+        // Far past the visits that open a popup of the day, so none covers the settings.
+        AchievementData::SetInt(AchievementType::LOAD_HOME_IN_DAY, 10);
     }
     void ShowSettings() {
         ASSERT_TRUE(world->ui().Click("Tabs/BtnSettings"));
