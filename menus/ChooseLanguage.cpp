@@ -51,7 +51,8 @@ void ChooseLanguage::Init() {
             hr::Node *copy = engine.InstantiatePart(node().TemplatePath(), "Window/Container/Item", parent);
             hr::Button *button = copy ? copy->GetComponent<hr::Button>() : nullptr;
             if (!button) {
-                hr::Log::Error("ChooseLanguage::Init: the language button of '{}' has no Button", node().TemplatePath());
+                hr::Log::Error("ChooseLanguage::Init: the language button of '{}' has no Button",
+                               node().TemplatePath());
                 break;
             }
             copy->SetName(std::string(LanguageName(language)));

@@ -201,8 +201,9 @@ void SettingManager::LoadData() {
         hr::Button *button = btnChooseLanguage[i];
         hr::Node *first = button && button->node().ChildCount() > 0 ? button->node().Child(0) : nullptr;
         if (hr::Text *label = first ? first->GetComponent<hr::Text>() : nullptr)
-            label->color = static_cast<int>(i) == static_cast<int>(profile->Language) ? glm::vec4(1.0f)
-                                                                                      : glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+            label->color = static_cast<int>(i) == static_cast<int>(profile->Language)
+                               ? glm::vec4(1.0f)
+                               : glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
     }
 }
 

@@ -82,7 +82,7 @@ private:
     void EndWait();
 
     bool waiting_ = false;
-    float timer_ = 0; // seconds since the request of the wait
+    float timer_ = 0;      // seconds since the request of the wait
     uint64_t request_ = 0; // the request whose answer is awaited
     // Answers hold a weak handle: an answer after the switch is gone does nothing.
     std::shared_ptr<ContentSourceSwitch *> self_;

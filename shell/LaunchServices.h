@@ -1,7 +1,7 @@
 #pragma once
 // The application-wide services that are plain classes rather than scene components (the run's
-// asset registry, the content-source switch). The launch scene holds one on a node kept across scene changes, so they live
-// for the whole application like the services that are components.
+// asset registry, the content-source switch). The launch scene holds one on a node kept across
+// scene changes, so they live for the whole application like the services that are components.
 
 #include "platform/engine/Component.h"
 

@@ -2,13 +2,14 @@
 // switches and what they change, the rate row, the debug controls of development builds, and the
 // hidden content-source switch with its answers, failures and time-out.
 
+#include "menus/SettingManager.h"
+
 #include "core/AchievementData.h"
 #include "core/GSetting.h"
 #include "core/LocalizedText.h"
 #include "core/PlayerData.h"
 #include "core/RemoteCfg.h"
 #include "menus/HomeController.h"
-#include "menus/SettingManager.h"
 #include "platform/engine/Node.h"
 #include "platform/render/Sprite.h"
 #include "platform/services/Files.h"
@@ -86,8 +87,9 @@ protected:
         r.resultCode = PelContentResultCode::Success;
         r.info = "Success";
         for (int i = 0; i < count; ++i)
-            r.linkData.push_back({"Song", "Singer", "https://store.example/team/team_song_" + std::to_string(i) + ".mp3",
-                                  "2026-01-02", "https://store.example/team/team_song_" + std::to_string(i) + ".bin"});
+            r.linkData.push_back({"Song", "Singer",
+                                  "https://store.example/team/team_song_" + std::to_string(i) + ".mp3", "2026-01-02",
+                                  "https://store.example/team/team_song_" + std::to_string(i) + ".bin"});
         return r;
     }
     static PelInfoWithContentResult Failure() {
@@ -374,7 +376,8 @@ TEST_F(SettingManagerTest, ListedSongsWithoutAPlainFileNameAreLeftOut) {
     ASSERT_TRUE(launched) << world->Errors();
     TapSwitch(6);
     PelInfoWithContentResult list = Songs(1);
-    for (const char *url : {"https://store.example/team/", "https://store.example/team/..", "https://store.example/a\\b"})
+    for (const char *url :
+         {"https://store.example/team/", "https://store.example/team/..", "https://store.example/a\\b"})
         list.linkData.push_back({"Bad", "X", url, "2026-01-02", "c"});
     ASSERT_TRUE(PelContentTool::AnswerRequest(list));
     ASSERT_EQ(GSetting::ListSong.size(), 1u);

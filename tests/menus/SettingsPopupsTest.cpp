@@ -116,11 +116,16 @@ TEST_F(SettingsPopupsTest, TheLanguagePopupMarksOnlyTheCurrentLanguage) {
 TEST_F(SettingsPopupsTest, EachPickChangesBoundLabelsAtOnceAndTheCloseRewritesThePanel) {
     ASSERT_TRUE(launched) << world->Errors();
     // The shop panel's title, bound to "HOME_SHOP", in every offered language.
-    const std::pair<Language, const char *> shop[] = {
-        {Language::English, "Shop"},          {Language::Spanish, "Tienda"}, {Language::French, "Boutique"},
-        {Language::German, "Shop"},           {Language::Russian, "Магазин"}, {Language::Japanese, "ショップ"},
-        {Language::Korean, "상점"},           {Language::Indonesian, "Toko"}, {Language::ChineseSimplified, "商店"},
-        {Language::ChineseTraditional, "商店"}};
+    const std::pair<Language, const char *> shop[] = {{Language::English, "Shop"},
+                                                      {Language::Spanish, "Tienda"},
+                                                      {Language::French, "Boutique"},
+                                                      {Language::German, "Shop"},
+                                                      {Language::Russian, "Магазин"},
+                                                      {Language::Japanese, "ショップ"},
+                                                      {Language::Korean, "상점"},
+                                                      {Language::Indonesian, "Toko"},
+                                                      {Language::ChineseSimplified, "商店"},
+                                                      {Language::ChineseTraditional, "商店"}};
     const Text *shopTitle = world->ui().Find("ShopPanel/Title")->GetComponent<Text>();
     LocalizedText *level = RowLevel();
     ASSERT_NE(level, nullptr);
@@ -128,9 +133,16 @@ TEST_F(SettingsPopupsTest, EachPickChangesBoundLabelsAtOnceAndTheCloseRewritesTh
     ShowSettings();
     Tap("SettingPanel/RowLanguage/BtnLanguage");
     // Picked in the popup's order, ending on Japanese so every row above changes.
-    const Language order[] = {Language::Spanish, Language::French, Language::German, Language::Russian,
-                              Language::Korean, Language::Indonesian, Language::ChineseSimplified,
-                              Language::ChineseTraditional, Language::English, Language::Japanese};
+    const Language order[] = {Language::Spanish,
+                              Language::French,
+                              Language::German,
+                              Language::Russian,
+                              Language::Korean,
+                              Language::Indonesian,
+                              Language::ChineseSimplified,
+                              Language::ChineseTraditional,
+                              Language::English,
+                              Language::Japanese};
     for (Language language : order) {
         SCOPED_TRACE(std::string(LanguageName(language)));
         Tap("ChooseLanguage/Window/Container/Flags/" + std::string(LanguageName(language)));
@@ -145,7 +157,8 @@ TEST_F(SettingsPopupsTest, EachPickChangesBoundLabelsAtOnceAndTheCloseRewritesTh
         // Texts the panel wrote keep the old language until it writes them again.
         EXPECT_EQ(panel->lbLanguage->text, "English");
     }
-    const std::map<std::string, std::string> japanese = {{"EASY", "かんたん"}, {"NORMAL", "ふつう"}, {"HARD", "むずかしい"}};
+    const std::map<std::string, std::string> japanese = {
+        {"EASY", "かんたん"}, {"NORMAL", "ふつう"}, {"HARD", "むずかしい"}};
     ASSERT_TRUE(japanese.count(level->key)) << level->key;
     EXPECT_EQ(level->text, japanese.at(level->key));
     EXPECT_EQ(panel->lbLanguage->text, "English") << "written by code: changes on the close";
