@@ -13,6 +13,7 @@
 #include "platform/engine/Node.h"
 #include "platform/render/Sprite.h"
 #include "platform/services/Files.h"
+#include "platform/services/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -261,6 +262,32 @@ TEST_F(SettingManagerTest, GodModeFromTheDebugSwitchStaysUntilSwitchedOff) {
     ASSERT_TRUE(Tap("Debug/RowGodMode/BtnGodMode"));
     EXPECT_FALSE(GSetting::IsGodMode);
     EXPECT_FALSE(GSetting::IsDebugGodMode);
+}
+
+TEST_F(SettingManagerTest, TheDebugResetRestartsTheMusicEventAndTheTestAdvertOnlyLogs) {
+    ASSERT_TRUE(launched) << world->Errors();
+    GSetting::IsRelease = false;
+    AchievementData::SetInt(AchievementType::NOTE_EVENT, 7);
+    AchievementData::SetInt(AchievementType::NOTE_EVENT_EARN, 2);
+    Song prize;
+    prize.Name = "Prize";
+    prize.Path = "prize.mp3";
+    PlayerData::Instance->UnlockedEventSong = {prize};
+    PlayerData::Instance->WriteEventSong();
+    ASSERT_NE(world->services().preferences().GetString("UnlockedEventSong", ""), "");
+    ReloadHome();
+    ShowSettings();
+    ASSERT_TRUE(Tap("Debug/BtnRemoveNoteEvent"));
+    EXPECT_EQ(AchievementData::GetInt(AchievementType::NOTE_EVENT), 100);
+    EXPECT_EQ(AchievementData::GetInt(AchievementType::NOTE_EVENT_EARN), 0);
+    EXPECT_TRUE(PlayerData::Instance->UnlockedEventSong.empty());
+    EXPECT_EQ(world->services().preferences().GetString("UnlockedEventSong", "?"), "") << "written at once";
+
+    const int gold = PlayerData::Instance->Gold;
+    ASSERT_TRUE(Tap("Debug/BtnShowAds"));
+    ASSERT_TRUE(world->StepUntil([&] { return world->log().Contains("Closed rewarded from: "); }, 5.0));
+    EXPECT_TRUE(world->log().Contains("-> Completed True"));
+    EXPECT_EQ(PlayerData::Instance->Gold, gold) << "no reward";
 }
 
 TEST_F(SettingManagerTest, TheSixthTapAsksForTheContentListAndItsSongsBecomeTheList) {
