@@ -16,6 +16,7 @@
 #include "menus/ChooseLanguage.h"
 #include "menus/Credit.h"
 #include "menus/HomeController.h"
+#include "menus/SettingManager.h"
 #include "menus/SongObject.h"
 #include "menus/LeaderboardUI.h"
 #include "platform/engine/BehaviourRegistry.h"
@@ -148,9 +149,10 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
 
     // The screens of later work (their stand-ins).
     registry.Register<HomeController>("HomeController");
+    registry.Register<SettingManager>("SettingManager");
+    RegisterPopup<ChooseLanguage>(registry, "ChooseLanguage");
+    RegisterPopup<Credit>(registry, "Credit");
     registry.Register<SongObject>("SongObject");
-    registry.Register<ChooseLanguage>("ChooseLanguage");
-    registry.Register<Credit>("Credit");
     RegisterWindow<LeaderboardUI>(registry, "LeaderboardUI");
     registry.Register<ContinuePlay>("ContinuePlay", ContinuePlay::ReadTemplate);
     registry.Register<NoteEventUI>("NoteEventUI");
