@@ -17,6 +17,7 @@
 #include "menus/Credit.h"
 #include "menus/HomeController.h"
 #include "menus/SongObject.h"
+#include "menus/LeaderboardObject.h"
 #include "menus/LeaderboardUI.h"
 #include "platform/engine/BehaviourRegistry.h"
 #include "progression/AchievementNotice.h"
@@ -148,6 +149,7 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     // The screens of later work (their stand-ins).
     registry.Register<HomeController>("HomeController");
     registry.Register<SongObject>("SongObject");
+    registry.Register<LeaderboardObject>("LeaderboardObject");
     registry.Register<ChooseLanguage>("ChooseLanguage");
     registry.Register<Credit>("Credit");
     RegisterWindow<LeaderboardUI>(registry, "LeaderboardUI");
