@@ -196,6 +196,7 @@ void LeaderboardUI::LoadContent(std::vector<UserEntry> list) {
             break;
         }
         const float index = static_cast<float>(i);
+        rowNode->SetName("item-" + std::to_string(i));
         rowNode->SetLocalScale(glm::vec3(w));
         rowNode->SetLocalPosition(
             glm::vec3(0.0f, (height - itemHeight * w) / 2 - index * (itemHeight + itemDistance) * w, 0.0f));
@@ -248,8 +249,10 @@ hr::Routine LeaderboardUI::LoadAvatar(hr::Ref<LeaderboardObject> row, uint64_t g
 
 void LeaderboardUI::BackupItems() {
     hr::Pool &pools = hr::Engine::Get().Pools();
-    for (LeaderboardObject *row : allItems)
+    for (LeaderboardObject *row : allItems) {
+        ++row->generation; // a picture still on its way is for a row no longer shown
         pools.Recycle(&row->node());
+    }
     allItems.clear();
 }
 
