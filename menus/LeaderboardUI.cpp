@@ -97,9 +97,9 @@ void LeaderboardUI::Awake() {
         btnFriend->onClick.AddListener(this, [this] { BtnFriend_Click(); });
     if (btnCloseSub)
         btnCloseSub->onClick.AddListener(this, [this] { BtnCloseSub_Click(); });
-    // The two lines keep their own alpha while the window fades.
+    // The two lines and the dimmed backdrop keep their own alpha while the window fades.
     if (aniFade) {
-        for (std::string_view line : {"Window/YourScore/Line1", "Window/YourScore/Line2"}) {
+        for (std::string_view line : {"Window/YourScore/Line1", "Window/YourScore/Line2", "Window/Background"}) {
             const hr::Image *image = Bind<hr::Image>(line);
             std::erase_if(aniFade->listImage,
                           [image](const hr::Ref<hr::Image> &listed) { return listed.Get() == image; });
