@@ -25,6 +25,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHttpServer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ public:
     PictureServer()
         : server_([this](TestHttpServer &self, httplib::Server &routes) {
               routes.Get(R"(/pic/(\d+))", [this, &self](const httplib::Request &req, httplib::Response &res) {
+                  ++asked_;
                   const auto until = std::chrono::steady_clock::now() + TestHttpServer::kMaxWait;
                   while (!released_ && !self.Stopping() && std::chrono::steady_clock::now() < until)
                       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -67,9 +69,20 @@ public:
           }) {}
     std::string Url(const std::string &path) const { return server_.Url(path); }
     void Release() { released_ = true; }
+    // The pictures asked for so far, once at least `atLeast` requests have come (or the wait
+    // ran out). The game asks only while frames are stepped, so no request arrives meanwhile
+    // that the frames did not make.
+    int Asked(int atLeast) const {
+        const auto until = std::chrono::steady_clock::now() + TestHttpServer::kMaxWait;
+        while (asked_ < atLeast && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return asked_;
+    }
 
 private:
     std::atomic<bool> released_{false};
+    std::atomic<int> asked_{0};
     TestHttpServer server_;
 };
 
@@ -106,6 +119,12 @@ protected:
     }
     static std::string SpriteOf(const Button *button) {
         return button ? SpriteOf(button->node().GetComponent<Image>()) : std::string();
+    }
+
+    int CountLines(std::string_view fragment) const {
+        return static_cast<int>(
+            std::count_if(world->log().Lines().begin(), world->log().Lines().end(),
+                          [&](const LogLine &line) { return line.text.find(fragment) != std::string::npos; }));
     }
 
     // Steps frames until `done` (real time: the pictures come from a server thread).
@@ -165,7 +184,6 @@ TEST_F(LeaderboardUITest, FiveFriendsShowMedalsThenNumbersAndAskTheirPicturesATe
     EXPECT_TRUE(world->ui().IsVisible("LeaderboardUI/Window/Scroll/Viewport/Content/item-4/Name"));
 
     // Picture requests: row i asks i x 0.1 s after the layout (frames of 1/60 s).
-    Http &http = world->services().http();
     struct Check {
         int frames; // since the layout
         int asked;
@@ -175,10 +193,14 @@ TEST_F(LeaderboardUITest, FiveFriendsShowMedalsThenNumbersAndAskTheirPicturesATe
         SCOPED_TRACE(c.frames);
         world->Step(c.frames - stepped);
         stepped = c.frames;
-        EXPECT_EQ(http.Pending(), c.asked);
+        EXPECT_EQ(pictures.Asked(c.asked), c.asked);
     }
     pictures.Release();
-    ASSERT_TRUE(StepUntilReal([&] { return http.Pending() == 0; }));
+    auto allShown = [&] {
+        return std::all_of(window->allItems.begin(), window->allItems.end(),
+                           [](const LeaderboardObject *row) { return SpriteOf(row->sprAvatar) == "avatar"; });
+    };
+    ASSERT_TRUE(StepUntilReal(allShown));
     for (size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         const Image *pic = window->allItems[i]->sprAvatar;
@@ -232,7 +254,11 @@ TEST_F(LeaderboardUITest, ClosingGivesTheRowsBackAndAReopeningStartsTheGlobalBoa
     EXPECT_EQ(window->allItems.size(), 5u);
     EXPECT_LE(world->engine().Pools().CreatedCount(LeaderboardUI::kItemTemplate), LeaderboardUI::kPooledRows)
         << "the rows come back from the pool";
-    ASSERT_TRUE(world->ui().Click("LeaderboardUI/Window/0.BtnClose"));
+    // The back key closes it the same way.
+    world->run().input().PressBack();
+    world->Step(20);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_TRUE(window->allItems.empty());
     EXPECT_TRUE(UISupport::Instance->header->ActiveSelf());
 }
 
@@ -310,19 +336,21 @@ TEST_F(LeaderboardUITest, TheAchievementHeaderGetsTheGlobalAndFriendsRankTexts) 
 
 TEST_F(LeaderboardUITest, APictureFromOutsideIsFetchedOnlyFromTheWebOnlyForItsOwnRowAndOnlyIfSmall) {
     PictureServer pictures;
-    Http &http = world->services().http();
     // The first board's pictures are held back while the rows go to another board's players.
     FiveOnTheBoard([&](int rank) { return pictures.Url("/pic/" + std::to_string(rank)); });
     OpenFromTheFirstRow();
     world->Step(40);
-    ASSERT_EQ(http.Pending(), 5);
+    ASSERT_EQ(pictures.Asked(5), 5);
     core->user = Player("me", "Me", 300, "file:///etc/passwd");
     core->friendList = {Player("a", "Ann", 900, pictures.Url("/big")), Player("b", "Bo", 500, "ftp://host/pic.png")};
     world->log().Clear();
     ASSERT_TRUE(world->ui().Click("LeaderboardUI/Window/Tabs/BtnFriend"));
     world->Step(40);
     pictures.Release();
-    ASSERT_TRUE(StepUntilReal([&] { return http.Pending() == 0; }));
+    ASSERT_TRUE(StepUntilReal([&] {
+        return CountLines("came for a row that shows another player") == 5 &&
+               world->log().Contains("/big", LogLevel::Warning);
+    }));
     ASSERT_EQ(window->allItems.size(), 3u);
     for (const LeaderboardObject *row : window->allItems) {
         SCOPED_TRACE(row->itemInfor.name);
