@@ -95,6 +95,8 @@ protected:
         home = HomeController::Instance;
         window = LeaderboardUI::Instance;
         core = CoreUser::instance;
+        // The day's gift is taken: its window would open over the list half a second on.
+        PlayerData::Instance->SetIntValue("DailyGiftReceived", PlayerData::Instance->DailyGiftUnlocked);
         world->services().socialLogin().SetLoggedIn(true);
         home->LoadSong(false); // the rows show their ranking buttons for a logged-in player
     }

@@ -50,6 +50,8 @@ protected:
         ASSERT_TRUE(world->Launch());
         home = HomeController::Instance;
         profile = PlayerData::Instance;
+        // The day's gift is taken: its window would open over the list half a second on.
+        profile->SetIntValue("DailyGiftReceived", profile->DailyGiftUnlocked);
     }
 
     void SetRemote(RemoteKey key, RemoteValue value) { RemoteCfg::instance->RemoteDict[key] = std::move(value); }
