@@ -18,6 +18,7 @@
 #include "menus/HomeController.h"
 #include "menus/SettingManager.h"
 #include "menus/SongObject.h"
+#include "menus/LeaderboardObject.h"
 #include "menus/LeaderboardUI.h"
 #include "platform/engine/BehaviourRegistry.h"
 #include "progression/AchievementNotice.h"
@@ -153,6 +154,7 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     RegisterPopup<ChooseLanguage>(registry, "ChooseLanguage");
     RegisterPopup<Credit>(registry, "Credit");
     registry.Register<SongObject>("SongObject");
+    registry.Register<LeaderboardObject>("LeaderboardObject");
     RegisterWindow<LeaderboardUI>(registry, "LeaderboardUI");
     registry.Register<ContinuePlay>("ContinuePlay", ContinuePlay::ReadTemplate);
     registry.Register<NoteEventUI>("NoteEventUI");
