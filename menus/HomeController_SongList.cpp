@@ -292,13 +292,16 @@ void HomeController::PlaySong(std::string_view songPath) {
 
 void HomeController::BtnPlay_Click() {
     SoundManager::Play(SoundKey::CLICK);
-    for (size_t i = 0; i < GSetting::ListSong.size(); ++i) {
-        if (GSetting::ListSong[i].Level == 0) {
-            GSetting::SelectedId = static_cast<int>(i);
-            GSetting::SelectedPath = GSetting::ListSong[i].Path;
-            break;
-        }
+    const auto first = std::find_if(GSetting::ListSong.begin(), GSetting::ListSong.end(),
+                                    [](const Song &song) { return song.Level == 0; });
+    // Without a song of level 0 the selection is whatever was chosen last, maybe a locked song
+    // or none at all: the button starts nothing rather than a song the player did not ask for.
+    if (first == GSetting::ListSong.end()) {
+        hr::Log::Warning("HomeController::BtnPlay_Click: the song catalogue has no song of level 0; nothing starts");
+        return;
     }
+    GSetting::SelectedId = static_cast<int>(first - GSetting::ListSong.begin());
+    GSetting::SelectedPath = first->Path;
     GSetting::GameMode = GameMode::NORMAL;
     GSetting::LineMode = LineMode::THREE;
     UISupport::LoadLevel(UISupport::SCENE_GAME);
