@@ -4,10 +4,15 @@
 
 #include "platform/engine/Component.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 class InAppPurchaser : public hr::Component {
 public:
     static inline InAppPurchaser *instance = nullptr;
     int initCalls = 0;
+    std::vector<std::string> boughtPackages;
 
     InAppPurchaser() {
         if (!instance)
@@ -18,4 +23,6 @@ public:
             instance = nullptr;
     }
     void Init() { ++initCalls; }
+    // Asks the store for the product `id`; no store completes it yet.
+    void BuyPackage(std::string_view id) { boughtPackages.emplace_back(id); }
 };
