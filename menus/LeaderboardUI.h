@@ -13,6 +13,8 @@ public:
     static inline LeaderboardUI *Instance = nullptr;
     int closeCalls = 0;
     std::vector<std::string> loadedBoards;
+    std::vector<std::string> openedBoards;
+    int achievementPreLoadCalls = 0;
 
     LeaderboardUI() {
         if (!Instance)
@@ -27,4 +29,9 @@ public:
         BtnClose_Click();
     }
     void LoadBoardById(std::string_view type) { loadedBoards.emplace_back(type); }
+    // Opens the window on the board `type` ("Total": the sum over all songs).
+    void Init(std::string_view type) { openedBoards.emplace_back(type); }
+    // Prepares the total board for the achievement window's ranking header, which it answers
+    // through AchievementUI::OnLoadRankingDone.
+    void AchievementPreLoad() { ++achievementPreLoadCalls; }
 };

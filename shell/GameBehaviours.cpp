@@ -20,6 +20,7 @@
 #include "menus/LeaderboardUI.h"
 #include "platform/engine/BehaviourRegistry.h"
 #include "progression/AchievementNotice.h"
+#include "progression/AchievementObject.h"
 #include "progression/AchievementUI.h"
 #include "progression/AchievementUnlock.h"
 #include "progression/ChallengeUI.h"
@@ -157,6 +158,7 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<UnlockEventSong>("UnlockEventSong");
     registry.Register<AchievementUnlock>("AchievementUnlock");
     registry.Register<AchievementNotice>("AchievementNotice");
+    registry.Register<AchievementObject>("AchievementObject");
     RegisterWindow<AchievementUI>(registry, "AchievementUI");
     RegisterWindow<ChallengeUI>(registry, "ChallengeUI");
     registry.Register<EndGame>("EndGame", EndGame::ReadTemplate);
