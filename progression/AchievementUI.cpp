@@ -160,6 +160,11 @@ void AchievementUI::MoveToFirstClaim(bool isDirectSet) {
         target = -(V * 0.5f + y - itemHeight);
         isFirstLoad = false;
     }
+    // The scroll view springs a content pulled past its ends back: the target stays within
+    // them, so the slide ends where it rests.
+    const float H = contents->SizeDelta().y;
+    const float reach = std::max(0.0f, (H - V) * 0.5f);
+    target = std::clamp(target, -reach, reach);
     hr::Node &content = contents->node();
     if (isDirectSet) {
         glm::vec3 at = content.LocalPosition();

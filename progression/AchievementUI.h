@@ -8,6 +8,8 @@
 // Rules:
 // - Rows stand 215 apart (195 tall, 20 between); row i is at (H - 195) / 2 - 215 i in a
 //   content H = rows x 215 tall.
+// - The scroll to the first claimable row puts it at the foot of the list (one row higher on
+//   the window's first scroll), within the list's ends.
 // - Rows come from a pool of the row template, 10 made with the window; each opening takes one
 //   per row and each close returns them.
 // - The snow effect, on when the window opens, is off while it is open and back on after.
