@@ -59,6 +59,7 @@
 #include "shell/RateUs.h"
 #include "shell/ResourceAtlas.h"
 #include "shell/ScreenShot.h"
+#include "shell/SnowFall.h"
 #include "shell/SetScreenRect.h"
 #include "shell/SystemMessage.h"
 #include "shell/UISupport.h"
@@ -134,6 +135,7 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<LaunchServices>("LaunchServices");
     registry.Register<UISupport>("UISupport");
     registry.Register<FlatEffect>("FlatEffect", FlatEffect::ReadTemplate);
+    registry.Register<SnowFall>("SnowFall");
     registry.Register<EarnGoldEffect>("EarnGoldEffect");
     registry.Register<DontDestroy>("DontDestroy");
     registry.Register<SetScreenRect>("SetScreenRect", SetScreenRect::ReadTemplate);
