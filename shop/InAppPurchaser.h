@@ -25,4 +25,7 @@ public:
     void Init() { ++initCalls; }
     // Asks the store for the product `id`; no store completes it yet.
     void BuyPackage(std::string_view id) { boughtPackages.emplace_back(id); }
+    // The sale window's purchase of a pack by its store product id.
+    std::vector<std::string> boughtSales;
+    void BuySale(const std::string &package) { boughtSales.push_back(package); }
 };
