@@ -18,6 +18,7 @@
 #include "progression/AchievementObject.h"
 #include "progression/AchievementUI.h"
 #include "shell/FlatEffect.h"
+#include "shop/DailyReward.h"
 #include "tests/shop/HomeScreenFixture.h"
 
 #include <algorithm>
@@ -51,8 +52,12 @@ protected:
         };
         window = AchievementUI::Instance;
         EXPECT_NE(window, nullptr) << "the home scene holds the achievement window";
-        world->Step(40); // the home screen's automatic popups settle
+        world->run().StepSeconds(1); // the home screen's automatic popups settle
         ClosePopups();
+        // The day's first visit opens the gift window: out of the way of these tests.
+        if (DailyReward *gift = DailyReward::Instance; gift && gift->IsShown())
+            gift->Close();
+        world->run().StepSeconds(0.5);
     }
     void ClosePopups() {
         for (int i = ui->popupParent->ChildCount() - 1; i >= 0; --i)
@@ -230,8 +235,8 @@ TEST_F(AchievementScreens, ARowClaimPaysOnceFliesItsCoinAndSlidesToTheNextClaim)
     Click(RowNode(0)->Path() + "/BtnClaim");
     EXPECT_EQ(profile->Gold, gold + 50) << "credited at once";
     EXPECT_EQ(ui->lbGold->text, "-") << "the head waits for the coin";
-    world->Step(2);
-    EXPECT_EQ(FlatEffect::Instance->node().ChildCount(), icons + 1) << "one coin flies";
+    EXPECT_TRUE(world->StepUntil([&] { return FlatEffect::Instance->node().ChildCount() == icons + 1; }, 0.3))
+        << "one coin flies";
     ASSERT_EQ(window->claimList.size(), 5u);
     EXPECT_EQ(window->claimList[0], static_cast<int>(RowNode(1)->LocalPosition().y));
     // The next claimable rows lie lower in the list: it slides on to the foot of its range.
