@@ -169,6 +169,9 @@ public:
     // unlimited; the currency shop on lives when none is left), the song selected, notices held
     // back, SONG_START raised, the game scene loaded. False when it went to the shop.
     static bool StartSong(const std::string &songPath);
+    // A life can be spent on a play (or lives are unlimited); otherwise the currency shop opens
+    // on lives and false.
+    static bool LivesAllowPlay();
     [[nodiscard]] static bool isCanPay(const Song &song);
     bool IsUnlockSong();
     void ShowUnlockSong();
@@ -200,6 +203,7 @@ private:
     void ShowNewSongOffer();
     void ShowReplayAndTryTexts();
     void ShowStarUnlocks();
+    void PlayUnlocked(const std::string &songPath);
     void RequestInterstitial();
     void ShowRewardedFor(VIDEOREWARD kind);
     // Credits the run's gold with the bonus, once per screen.

@@ -461,30 +461,34 @@ void EndGame::BtnNewSongPlay_Click() {
     SoundManager::Play(SoundKey::CLICK);
     GSetting::IsFirstPlay = false;
     AnalyticHelper::Button_Click("game_end_play_new_song");
-    if (!newSong || !IsUnlocked(newSong->Path) || isPlayClick)
+    if (!newSong)
         return;
-    isPlayClick = true;
-    const std::string path = newSong->Path;
-    Leave();
-    StartSong(path);
-    isPlayClick = false;
+    PlayUnlocked(newSong->Path);
 }
 
 void EndGame::PlaySong(const std::string &songPath) {
     SoundManager::Play(SoundKey::CLICK);
     GSetting::IsFirstPlay = false;
+    PlayUnlocked(songPath);
+}
+
+void EndGame::PlayUnlocked(const std::string &songPath) {
     if (!IsUnlocked(songPath) || isPlayClick)
         return;
     isPlayClick = true;
-    Leave();
-    StartSong(songPath);
+    // The screen stays as it is when the play goes to the currency shop; otherwise it is left
+    // (its gold credited with this run's song) before the next song is selected.
+    if (LivesAllowPlay()) {
+        Leave();
+        StartSong(songPath);
+    }
     isPlayClick = false;
 }
 
-bool EndGame::StartSong(const std::string &songPath) {
+bool EndGame::LivesAllowPlay() {
     PlayerData *profile = PlayerData::Instance;
     if (!profile) {
-        hr::Log::Error("EndGame: no profile; '{}' is not started", songPath);
+        hr::Log::Error("EndGame: no profile; no song is started");
         return false;
     }
     // While lives are unlimited a play spends none, so a stored 0 does not stop it.
@@ -492,6 +496,13 @@ bool EndGame::StartSong(const std::string &songPath) {
         PremiumShop::Init(ShopType::NONE, Currency::LIVE);
         return false;
     }
+    return true;
+}
+
+bool EndGame::StartSong(const std::string &songPath) {
+    if (!LivesAllowPlay())
+        return false;
+    PlayerData *profile = PlayerData::Instance;
     profile->SetIntValue("PlayerLive", profile->Live - 1);
     UISupport::ShowHeader(false);
     if (InfiniteRun *road = InfiniteRun::Instance)
@@ -539,6 +550,9 @@ void EndGame::BtnBuySong_Click() {
 
 void EndGame::OnBuySongEventDone() {
     SetShown(btnBuySong, false);
-    Leave();
+    // Bought, the song is unlocked whether or not a life is left to play it now.
+    PlayerData *profile = PlayerData::Instance;
+    if (profile && (profile->Live > 0 || profile->isInfiniteLive()))
+        Leave();
     EventSongPurchase::Complete();
 }

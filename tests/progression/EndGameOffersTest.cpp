@@ -258,6 +258,8 @@ TEST_F(EndGameOffers, WithoutLivesAPaidUnlockKeepsThePlayButtonAndUnlimitedLives
     EXPECT_FALSE(LoadedGame());
     EXPECT_TRUE(Visible("NewSong/BtnPlay"));
     EXPECT_FALSE(Visible("NewSong/BtnUnlock"));
+    runner.StepSeconds(1);
+    EXPECT_EQ(screen().tranButtons->LocalPosition(), screen().endButtonPos) << "the screen goes on as it was";
 
     // A VIP with no stored lives plays: unlimited lives spend none.
     profile->IsVIP = true;
