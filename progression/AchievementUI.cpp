@@ -212,6 +212,7 @@ void AchievementUI::BtnCloseSub_Click() {
 }
 
 void AchievementUI::OnLoadRankingDone(const std::vector<std::string> &ranks) {
+    rankingTexts = ranks;
     if (ranks.size() < 2) {
         hr::Log::Warning("AchievementUI::OnLoadRankingDone: {} ranks, 2 expected", ranks.size());
         return;

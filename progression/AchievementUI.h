@@ -58,6 +58,8 @@ public:
     std::vector<int> claimList; // local y of the claimable rows, in catalogue order
     bool isFirstLoad = true;
     int closeCalls = 0;
+    // The rank texts of the ranking header, global first, as the leaderboard window gave them.
+    std::vector<std::string> rankingTexts;
 
     AchievementUI();
     ~AchievementUI() override;
