@@ -268,21 +268,23 @@ TEST_F(AchievementScreens, ALoggedInPlayerSeesTheRankingHeader) {
     user.name = "Ada";
     user.photoUrl = "http://example.invalid/a.png"; // not https: not fetched
     CoreUser::instance->user = user;
-    if (!LeaderboardUI::Instance)
-        world->engine().CreateNode("Leaderboard", HomeRoot())->AddComponent<LeaderboardUI>();
-    ASSERT_NE(LeaderboardUI::Instance, nullptr);
-    const int preloads = LeaderboardUI::Instance->achievementPreLoadCalls;
+    ASSERT_NE(LeaderboardUI::Instance, nullptr) << "the home scene holds the leaderboard window";
+    LeaderboardUI::Instance->selectedBoardId.clear();
     OpenWindow();
     EXPECT_TRUE(window->objRanking->ActiveSelf());
     EXPECT_EQ(window->lbName->text, "Ada");
     EXPECT_EQ(window->lbRankGlobal->text, "-");
-    EXPECT_EQ(LeaderboardUI::Instance->achievementPreLoadCalls, preloads + 1);
+    EXPECT_EQ(LeaderboardUI::Instance->selectedBoardId, "Total") << "the leaderboard prepares its total board";
     window->OnLoadRankingDone({"12", "3"});
     EXPECT_EQ(window->lbRankGlobal->text, "12");
     EXPECT_EQ(window->lbRankFriend->text, "3");
+    EXPECT_EQ(window->rankingTexts, (std::vector<std::string>{"12", "3"}));
     Click("AchievementUI/Window/Ranking/BtnRanking");
-    ASSERT_FALSE(LeaderboardUI::Instance->openedBoards.empty());
-    EXPECT_EQ(LeaderboardUI::Instance->openedBoards.back(), "Total");
+    world->run().StepSeconds(0.5);
+    EXPECT_TRUE(LeaderboardUI::Instance->IsShown()) << "the ranking button opens the total board";
+    EXPECT_EQ(LeaderboardUI::Instance->selectedBoardId, "Total");
+    LeaderboardUI::Instance->BtnCloseSub_Click();
+    world->run().StepSeconds(0.5);
     Click("AchievementUI/Window/BtnCloseSub");
     EXPECT_FALSE(window->objRanking->ActiveSelf());
 }
