@@ -231,22 +231,20 @@ TEST_F(EndGameTest, MusicEventPutsTheNoteGroupBesideTheGold) {
 }
 
 TEST_F(EndGameTest, BoxesHoldTheSequenceUntilTheBoxWindowResumesItOnce) {
-    Node *boxNode = runner.engine().CreateNode("Box");
-    MisteryBoxReward *box = boxNode->AddComponent<MisteryBoxReward>();
+    ASSERT_NE(MisteryBoxReward::Instance, nullptr) << "the game scene has a box window";
+    MisteryBoxReward *box = MisteryBoxReward::Instance;
     EndRun(1, 100, 5);
     game().misteryCount = 2;
     const int gold = Gold();
     Open();
     runner.StepSeconds(3);
-    EXPECT_EQ(box->initCalls, 1) << "the box window comes first";
+    EXPECT_TRUE(box->IsShown()) << "the box window comes first";
     EXPECT_EQ(Gold(), gold) << "the sequence waits for the box window";
     EXPECT_EQ(screen().tranButtons->LocalPosition(), screen().startButtonPos);
     screen().CheckAchievement();
     screen().CheckAchievement();
     runner.StepSeconds(3);
     EXPECT_EQ(Gold(), gold + 5 + 10) << "credited once";
-    boxNode->Destroy();
-    runner.Step();
 }
 
 TEST_F(EndGameTest, ReplayBeforeTheLastStarCreditsAtOnceSpendsALifeAndStartsAgain) {
