@@ -18,6 +18,7 @@
 #include "platform/render/SpriteAtlas.h"
 #include "shell/FlatEffect.h"
 #include "shell/UISupport.h"
+#include "shop/InAppPurchaser.h"
 #include "shop/PremiumShop.h"
 #include "shop/SaleItem.h"
 #include "shop/SaleShop.h"
@@ -377,11 +378,16 @@ std::shared_ptr<hr::Sprite> UISupport::GetIconByCurrency(Currency currency) {
 }
 
 void UISupport::BuyEventSong(std::string_view iap) {
-    hr::Log::Info("UISupport::BuyEventSong: '{}' (no store is behind the purchase yet)", iap);
-    if (!Instance)
-        return;
-    std::vector<std::string> &asked = Instance->eventSongPurchases;
-    if (asked.size() >= kRecordLimit)
-        asked.erase(asked.begin());
-    asked.emplace_back(iap);
+    if (Instance) {
+        std::vector<std::string> &asked = Instance->eventSongPurchases;
+        if (asked.size() >= kRecordLimit)
+            asked.erase(asked.begin());
+        asked.emplace_back(iap);
+    }
+    // The same purchase as the results screen's buy button; a completed one is granted by
+    // EventSongPurchase::Complete.
+    if (InAppPurchaser *store = InAppPurchaser::instance)
+        store->BuyPackage(iap);
+    else
+        hr::Log::Warning("UISupport::BuyEventSong: no purchase facade; '{}' is not bought", iap);
 }
