@@ -74,11 +74,11 @@ FileDownloader::Fetched ReadPacked(const std::string &address) {
         out.error = "no files service is installed";
         return out;
     }
-    hr::Result<std::vector<uint8_t>> bytes = files->ReadBytes(address);
+    hr::Result<std::string> bytes = files->ReadText(address, hr::Files::kMaxBinaryBytes);
     if (!bytes)
         out.error = bytes.ErrorMessage();
     else
-        out.body.assign(bytes->begin(), bytes->end());
+        out.body = std::move(*bytes);
     return out;
 }
 
