@@ -209,6 +209,12 @@ int main(int argc, char **argv) {
     }
     if (options.dataDir.empty())
         options.dataDir = hr::Files::DefaultDataFolder();
+    // A second instance on the folder would lose half its writes to the first.
+    auto folderLock = hr::FolderLock::Acquire(options.dataDir);
+    if (!folderLock) {
+        std::fprintf(stderr, "hueroll: %s; stopping\n", folderLock.ErrorMessage().c_str());
+        return EXIT_FAILURE;
+    }
 
 #if HUEROLL_HAS_DESKTOP
     if (!options.headless && HasDisplay())

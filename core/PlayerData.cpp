@@ -255,6 +255,9 @@ bool PlayerData::NormalLoad() {
 
 void PlayerData::FirstLoad() {
     hr::Preferences &prefs = Store();
+    // The new profile and its marker are written as one: a process killed on the way leaves a
+    // whole profile or none, never a marker without the road, the diamonds or the starting gold.
+    prefs.BeginTransaction();
     // Only the profile's own keys: the remote overrides, the first-game flag and the analytics
     // session, written by other services moments before, stay.
     for (std::string_view key : CS::kProfileKeys)
@@ -316,6 +319,7 @@ void PlayerData::FirstLoad() {
     hr::Log::Info("First Load Player Data");
     GSetting::IsFirstPlay = true;
     prefs.SetInt(CS::PlayerDataVersion, PlayerDataVersion);
+    prefs.CommitTransaction();
 }
 
 int PlayerData::GetVersion() const { return ReadInt(CS::PlayerDataVersion, 0); }

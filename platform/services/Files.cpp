@@ -361,14 +361,17 @@ Result<std::unique_ptr<FolderLock>> FolderLock::Acquire(const std::string& folde
     fs::create_directories(folder, ec);
     const std::string path = JoinPath(folder, kFileName);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return MakeError("FolderLock: cannot make '{}': {}", path, std::strerror(errno));
+    if (fd < 0) {
+        Log::Warning("FolderLock: cannot make '{}': {}; the data folder is not locked", path, std::strerror(errno));
+        return std::unique_ptr<FolderLock>();
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
         if (err == EWOULDBLOCK)
             return MakeError("the data folder '{}' is in use by another instance", folder);
-        return MakeError("FolderLock: cannot lock '{}': {}", path, std::strerror(err));
+        Log::Warning("FolderLock: cannot lock '{}': {}; the data folder is not locked", path, std::strerror(err));
+        return std::unique_ptr<FolderLock>();
     }
     return std::unique_ptr<FolderLock>(new FolderLock(fd));
 }

@@ -120,7 +120,8 @@ class FolderLock {
 public:
     static constexpr std::string_view kFileName = "lock";
 
-    // The lock, or an error saying the folder is in use (or why the lock file cannot be made).
+    // The lock, or an error saying the folder is in use. A folder where no lock file can be made
+    // (read only) cannot be written by a second instance either: a warning, and a null lock.
     [[nodiscard]] static Result<std::unique_ptr<FolderLock>> Acquire(const std::string& folder);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;

@@ -203,6 +203,9 @@ void SqlitePreferences::DeleteAll() {
 }
 
 void SqlitePreferences::Save() {
+    // Inside a transaction the checkpoint waits for its commit (it would fail on the open write).
+    if (inTransaction_)
+        return;
     int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK)
         Log::Warning("SqlitePreferences::Save: '{}': checkpoint failed: {}", path_, sqlite3_errmsg(db_.get()));
