@@ -117,7 +117,10 @@ void FlushRepeats(LogState& s) {
         }
 }
 
+// 10, 100, 1000, ...
 bool IsPowerOfTen(uint64_t n) {
+    if (n < 10)
+        return false;
     while (n >= 10 && n % 10 == 0)
         n /= 10;
     return n == 1;
