@@ -653,6 +653,21 @@ TEST_F(CatalogueRefreshTest, AnOnlineCatalogueWithAnUnsafePathChangesNothing) {
     EXPECT_EQ(GSetting::ListSong.size(), before.size());
     EXPECT_EQ(ReadData("songconfig.csv"), cached);
     EXPECT_TRUE(GSetting::ListSongOnline.empty()) << "no song is judged against half a catalogue";
+    EXPECT_FALSE(files().Exists(DataFile("songconfig_online.csv"))) << "a catalogue that failed is not kept";
+}
+
+TEST_F(CatalogueRefreshTest, AFailedOnlineSongCatalogueLeavesTheLastGoodOneOnDisk) {
+    Serve("songs.csv", std::string(kHeader) + Row(1, "fine.mp3", 1));
+    remote->RemoteDict[RemoteKey::NewSongConfigPath] = store.Mirror("ok") + "songs.csv";
+    downloader->StartRoutine(downloader->GetListSongOnline());
+    ASSERT_TRUE(Refreshed("Load List Song Online Done!"));
+    const std::string good = ReadData("songconfig_online.csv");
+    log.Clear();
+    Serve("songs.csv", std::string(kHeader) + "x,bad.mp3,Song\n");
+    downloader->StartRoutine(downloader->GetListSongOnline());
+    ASSERT_TRUE(Refreshed("Load List Song Online Done!"));
+    EXPECT_TRUE(log.Contains("Load List Song Online Failed:"));
+    EXPECT_EQ(ReadData("songconfig_online.csv"), good);
 }
 
 TEST_F(CatalogueRefreshTest, TheLaunchRefreshStartsAllThreeAndTheJsonRouteNeedsNoRequest) {
@@ -788,6 +803,14 @@ TEST_F(LanguageTest, TheVersionIsStoredOnlyOnceTheTableIsWritten) {
              remote->RemoteDict[RemoteKey::LanguagePath] = store.Mirror("ok") + "Localization.csv";
              store.Put("Localization.csv", "");
          }},
+        // Answers with status 200 that are no table: every text of the game would be gone.
+        {"random bytes", [this] { store.Put("Localization.csv", std::string("\x8f\x01\xff,\x00\x13\n\x07", 9)); }},
+        {"an HTML page",
+         [this] { store.Put("Localization.csv", "<!DOCTYPE html>\n<html><body>Key,English</body></html>\n"); }},
+        {"a table with its header alone", [this] { store.Put("Localization.csv", "Key,English,French\n"); }},
+        {"a table without the default language", [this] { store.Put("Localization.csv", "Key,French\nHELLO,Salut\n"); }},
+        {"a system file through a file address",
+         [this] { remote->RemoteDict[RemoteKey::LanguagePath] = "file:///etc/passwd"; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
