@@ -357,8 +357,16 @@ void PlayerData::SetIntValue(std::string_view key, int value) {
             if (AchievementData::Instance)
                 AchievementData::SetInt(AchievementType::SPEND_LIVE,
                                         AchievementData::GetInt(AchievementType::SPEND_LIVE) + (Live - value));
+            const int maxLive = RemoteCfg::GetInt(RemoteKey::MaxLive);
+            const bool leavesFull = Live >= maxLive && value < maxLive;
             Live = value;
             prefs.SetInt(key, value);
+            // While lives were full the stamp followed the clock in memory only: the recovery of
+            // the life just spent counts from now, also after a restart.
+            if (leavesFull) {
+                SetStringValue(CS::PlayerLastTimeAddLive, hr::FormatDecimal(Now()));
+                fullLivesStampStored_ = false;
+            }
         }
     }
     if (balance)
