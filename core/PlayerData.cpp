@@ -499,7 +499,16 @@ bool PlayerData::GetVIP() const { return ReadFlag(CS::VIP, false); }
 
 std::string PlayerData::GetLastSongId() const { return ReadText(CS::LastSongId, ""); }
 std::string PlayerData::GetCurrentFolderPath() const { return ReadText(CS::CurrentFolderPath, DataFolder()); }
-int PlayerData::GetCurrBall() const { return ReadInt(CS::CurrBall, 1); }
+int PlayerData::GetCurrBall() const {
+    const int ball = ReadInt(CS::CurrBall, 1);
+    // A stored ball the player does not own (a damaged store) would break every run: the
+    // default ball stands in. Read after the owned list (UnlockedBall) is loaded.
+    if (ball == GSetting::DefaultBall || std::find(UnlockedBall.begin(), UnlockedBall.end(), ball) != UnlockedBall.end())
+        return ball;
+    hr::Log::Warning("PlayerData: the current ball {} is not one the player owns; the default ball {} is used", ball,
+                     GSetting::DefaultBall);
+    return GSetting::DefaultBall;
+}
 int PlayerData::GetCurrRoad() const { return ReadInt(CS::CurrRoad, 1); }
 
 void PlayerData::LoadSoundConfig() {

@@ -265,6 +265,24 @@ TEST_F(PlayerDataTest, StoredValuesThatDoNotReadGiveDefaultsAndKeepTheRest) {
     EXPECT_TRUE(log.Contains("stored Infinite24hLive is not a text", LogLevel::Warning));
 }
 
+TEST_F(PlayerDataTest, AStoredBallThePlayerDoesNotOwnFallsBackToTheDefaultBall) {
+    struct Case {
+        const char *what;
+        int stored;
+        int current;
+    } cases[] = {{"an owned ball", 3, 3}, {"the default ball", 1, 1}, {"a ball not owned", 9, 1},
+                 {"a ball that does not exist", -2147483647, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs->SetString("OKIE", "0");
+        prefs->SetString("UnlockedBall", "1|3");
+        prefs->SetInt("CurrBall", c.stored);
+        ASSERT_TRUE(profile.NormalLoad());
+        EXPECT_EQ(profile.CurrBall, c.current);
+    }
+    EXPECT_TRUE(log.Contains("the current ball 9 is not one the player owns", LogLevel::Warning));
+}
+
 TEST_F(PlayerDataTest, NegativeBalancesFoundAtLoadBecomeZero) {
     prefs->SetString("OKIE", "0");
     prefs->SetInt("PlayerGold", -5);
