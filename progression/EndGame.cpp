@@ -198,6 +198,7 @@ void EndGame::Init() {
     SetShown(btnNewSongUnlock, true);
     UISupport::ShowHeader(true);
     AchievementData::SetCanShow(false);
+    UISupport::ShowNotKeptNoticeOnce(); // after the first run, never over its tutorial card
 
     score_ = game ? game->GetScore() : 0;
     starCount = game ? game->GetStar() : 0;

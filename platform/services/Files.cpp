@@ -336,6 +336,11 @@ bool Files::IsFolder(const std::string& path) const {
     return fs::is_directory(path, ec);
 }
 
+bool Files::IsRegularFile(const std::string& path) const {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 int64_t Files::Size(const std::string& path) const {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)

@@ -76,6 +76,8 @@ public:
 
     bool Exists(const std::string& path) const;
     bool IsFolder(const std::string& path) const;
+    // True for a regular file (after links); false for a folder, a FIFO, a device or nothing.
+    bool IsRegularFile(const std::string& path) const;
     // Size in bytes, or -1 when the file does not exist.
     int64_t Size(const std::string& path) const;
     // Names (not paths) of the entries of a folder, sorted; empty when it cannot be read.

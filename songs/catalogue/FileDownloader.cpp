@@ -175,13 +175,21 @@ std::string FileDownloader::LoadLanguageData() {
         std::string path = files->DataPath(kLanguageFile);
         if (files->Exists(path)) {
             auto text = files->ReadText(path);
-            if (text && !text->empty()) {
+            hr::Status table = text ? LocalizationManager::CheckTable(*text) : hr::Status(text.GetError());
+            if (text && !text->empty() && table) {
                 if (Instance)
                     Instance->CheckLanguage();
                 return std::move(*text);
             }
-            if (!text)
+            if (!text) {
                 hr::Log::Warning("FileDownloader::LoadLanguageData: {}; using the built-in table", text.ErrorMessage());
+            } else if (!text->empty()) {
+                // Kept aside, not read: a table that is no table would take every text away.
+                hr::Log::Warning("FileDownloader::LoadLanguageData: '{}': {}; moved aside, using the built-in table",
+                                 path, table.ErrorMessage());
+                if (hr::Status aside = files->Move(path, path + ".bad"); !aside)
+                    hr::Log::Warning("FileDownloader::LoadLanguageData: {}", aside.ErrorMessage());
+            }
         }
     }
     if (Instance)
