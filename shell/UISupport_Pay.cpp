@@ -16,6 +16,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/services/Numbers.h"
 #include "shell/FlatEffect.h"
 #include "shell/UISupport.h"
 #include "shop/InAppPurchaser.h"
@@ -57,10 +58,7 @@ std::optional<Purse> PurseOf(Currency currency) {
 }
 
 // balance + amount, held inside the range a balance can store.
-int Plus(int balance, int amount) {
-    const int64_t sum = static_cast<int64_t>(balance) + amount;
-    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+int Plus(int balance, int amount) { return hr::AddSaturating(balance, amount); }
 
 // Adds `amount` to the balance of a GOLD, DIAMOND or LIVE grant, telling the header to wait for
 // the icons.
