@@ -3,10 +3,12 @@
 // The window back end runs where there is a display and it was built; --headless (or no display)
 // runs the same game on the simulated clock. For scripts: --frames N stops after N frames,
 // --song-seconds S once the song has played S seconds, and --screenshot FILE writes the last
-// frame (window only).
+// frame (window only). --script FILE plays a script through the touch path (app/ScriptPlayer.h).
 
 #include "app/Autoplay.h"
 #include "app/HeadlessGame.h"
+#include "app/HeadlessScriptHost.h"
+#include "app/ScriptPlayer.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -20,6 +22,7 @@
 #include "shell/GameBehaviours.h"
 
 #if HUEROLL_HAS_DESKTOP
+#include "app/DesktopScriptHost.h"
 #include "platform/desktop/DemoScene.h"
 #include "platform/desktop/DesktopApp.h"
 #endif
@@ -27,8 +30,10 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <fmt/format.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -41,8 +46,25 @@ struct Options {
     double songSeconds = -1;
     std::string screenshot;
     std::string window = "540x960";
+    bool windowGiven = false; // headless keeps the 1080 x 1920 design screen unless --window is given
     uint64_t seed = 1;
+    std::string script;
+    std::vector<std::string> prefs;
 };
+
+// The preferences of --pref, stored once the services are up and before the launch scene loads.
+void StorePrefs(const Options &options, hr::ServiceSet &services) {
+    for (const std::string &pref : options.prefs)
+        ScriptPlayer::StorePreference(services.preferences(), pref);
+}
+
+// The one line of a finished --autoplay run, on standard output.
+void PrintAutoplayResult(const Autoplay *autoplay) {
+    if (autoplay && autoplay->finished) {
+        fmt::print("{}\n", autoplay->Summary());
+        std::fflush(stdout);
+    }
+}
 
 // Frames of the headless run with no stop asked for: 30 minutes of game time.
 constexpr long kHeadlessFrameCap = 60L * 60 * 30;
@@ -70,6 +92,9 @@ int RunHeadless(const Options &options) {
     def.startUtcSeconds = wallClock.NowUtcSeconds();
     def.localOffsetSeconds = wallClock.LocalOffsetSeconds(def.startUtcSeconds);
     def.attachLogFile = true;
+    def.beforeLaunch = [&options](hr::ServiceSet &services) { StorePrefs(options, services); };
+    if (options.windowGiven)
+        ParseWindowSize(options.window, def.screenWidth, def.screenHeight);
     HeadlessGame game(def);
     hr::HeadlessRunner &runner = game.runner();
     Autoplay *autoplay = options.autoplay ? &game.StartAutoplay() : nullptr;
@@ -91,6 +116,7 @@ int RunHeadless(const Options &options) {
             return options.songSeconds >= 0 || autoplay ? EXIT_FAILURE : EXIT_SUCCESS;
         }
     }
+    PrintAutoplayResult(autoplay);
     if (autoplay)
         return autoplay->finished && autoplay->outcome.reachedEnd ? EXIT_SUCCESS : EXIT_FAILURE;
     return EXIT_SUCCESS;
@@ -123,6 +149,7 @@ int RunDesktop(const Options &options, int width, int height) {
     RegisterGameBehaviours(engine.Behaviours());
     hr::Log::Info("hueroll: window {}x{} ({}x{} pixels), data folder '{}', assets '{}'", width, height,
                   (*desktop)->ScreenPixels().x, (*desktop)->ScreenPixels().y, options.dataDir, assets);
+    StorePrefs(options, services);
     if (options.demo)
         hr::DemoScene::Build(engine);
     else
@@ -130,6 +157,7 @@ int RunDesktop(const Options &options, int width, int height) {
     Autoplay *autoplay = options.autoplay && !options.demo ? &Autoplay::Start(engine) : nullptr;
     const int status = (*desktop)->Run(
         {.frames = options.frames, .songSeconds = options.songSeconds, .screenshotPath = options.screenshot});
+    PrintAutoplayResult(autoplay);
     // A scripted run that finished says by its code whether it reached the end of the road.
     if (status == EXIT_SUCCESS && autoplay && autoplay->finished && !autoplay->outcome.reachedEnd)
         return EXIT_FAILURE;
@@ -137,24 +165,81 @@ int RunDesktop(const Options &options, int width, int height) {
 }
 #endif
 
+// --script: the host (window or headless) and the play; exit 1 with the failed line.
+int RunScript(const Options &options, int width, int height) {
+    hr::Result<ScriptPlayer> script = ScriptPlayer::Load(options.script);
+    if (!script) {
+        std::fprintf(stderr, "script: %s\n", script.ErrorMessage().c_str());
+        return EXIT_FAILURE;
+    }
+    std::unique_ptr<ScriptHost> host;
+#if HUEROLL_HAS_DESKTOP
+    if (!options.headless && HasDisplay()) {
+        auto desktop = DesktopScriptHost::Open(
+            {.dataFolder = options.dataDir,
+             .windowSize = {width, height},
+             .seed = options.seed,
+             .beforeLaunch = [&options](hr::ServiceSet &services) { StorePrefs(options, services); }});
+        if (desktop)
+            host = std::move(*desktop);
+        else
+            hr::Log::Error("hueroll: {}; playing the script headless instead", desktop.ErrorMessage());
+    }
+#endif
+    if (!host) {
+        hr::SystemClock wallClock;
+        HeadlessGame::Options def;
+        def.dataFolder = options.dataDir;
+        def.assetsFolder = hr::Files::DefaultAssetsFolder();
+        def.seed = options.seed;
+        def.startUtcSeconds = wallClock.NowUtcSeconds();
+        def.localOffsetSeconds = wallClock.LocalOffsetSeconds(def.startUtcSeconds);
+        def.attachLogFile = true;
+        def.beforeLaunch = [&options](hr::ServiceSet &services) { StorePrefs(options, services); };
+        if (options.windowGiven) {
+            def.screenWidth = width;
+            def.screenHeight = height;
+        }
+        host = std::make_unique<HeadlessScriptHost>(def);
+    }
+    if (hr::Status played = script->Play(*host); !played) {
+        std::fprintf(stderr, "script: %s\n", played.ErrorMessage().c_str());
+        return EXIT_FAILURE;
+    }
+    fmt::print("{}\n", script->Summary());
+    std::fflush(stdout);
+    return EXIT_SUCCESS;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     CLI::App cli{"hueroll: a colour-ball rhythm runner"};
     Options options;
     cli.add_flag("--headless", options.headless, "Run without a window, on the simulated clock");
-    cli.add_flag("--autoplay", options.autoplay, "Play the song with a scripted finger and print the result");
+    auto *autoplay =
+        cli.add_flag("--autoplay", options.autoplay, "Play the song with a scripted finger and print the result");
     cli.add_option("--data-dir", options.dataDir, "Persistent data folder (default: $XDG_DATA_HOME/hueroll)");
     auto *frames =
         cli.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
-    cli.add_option("--song-seconds", options.songSeconds, "Run until the song has played this many seconds")
-        ->check(CLI::NonNegativeNumber)
-        ->excludes(frames);
+    auto *songSeconds =
+        cli.add_option("--song-seconds", options.songSeconds, "Run until the song has played this many seconds")
+            ->check(CLI::NonNegativeNumber)
+            ->excludes(frames);
     cli.add_option("--screenshot", options.screenshot, "Window: write the last frame to this PNG file");
-    cli.add_option("--window", options.window, "Window size in window units, WxH (default 540x960)");
+    auto *window = cli.add_option(
+        "--window", options.window,
+        "Window size in window units, WxH (default 540x960); headless, the screen's size in pixels");
     cli.add_flag("--demo", options.demo, "Window: show the renderer's demo scene instead of the game");
     cli.add_option("--seed", options.seed, "Seed of the random source");
+    cli.add_option("--script", options.script, "Play this script through the touch path (see the README)")
+        ->excludes(autoplay)
+        ->excludes(frames)
+        ->excludes(songSeconds);
+    cli.add_option("--pref", options.prefs, "KEY=VALUE: store this preference before the launch (repeatable)")
+        ->check([](const std::string &text) { return ScriptPlayer::CheckPreference(text).ErrorMessage(); });
     CLI11_PARSE(cli, argc, argv);
+    options.windowGiven = window->count() > 0;
 
     int width = 0, height = 0;
     if (!ParseWindowSize(options.window, width, height)) {
@@ -164,6 +249,8 @@ int main(int argc, char **argv) {
     if (options.dataDir.empty())
         options.dataDir = hr::Files::DefaultDataFolder();
 
+    if (!options.script.empty())
+        return RunScript(options, width, height);
 #if HUEROLL_HAS_DESKTOP
     if (!options.headless && HasDisplay())
         if (int status = RunDesktop(options, width, height); status >= 0)

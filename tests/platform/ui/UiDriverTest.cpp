@@ -86,7 +86,7 @@ TEST(UiDriver, SaysWhyAClickCouldNotHappen) {
         const char *error;
     } cases[] = {
         {"Nowhere/BtnX", "UiDriver::Click: 'Nowhere/BtnX': no such node"},
-        {"Parked", "UiDriver::Click: 'Canvas/Parked': not visible"},
+        {"Parked", "UiDriver::Click: 'Canvas/Parked': off screen"},
         {"Title", "UiDriver::Click: 'Canvas/Title': no button at or above it"},
         {"Locked", "UiDriver::Click: 'Canvas/Locked': the tap did not click it (not interactable?)"},
         {"BtnOk", "UiDriver::Click: 'BtnOk': ambiguous: 'Canvas/Left/BtnOk' and 'Canvas/Right/BtnOk' both end with it"},
