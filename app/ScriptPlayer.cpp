@@ -120,10 +120,11 @@ std::string CheckForm(const std::vector<std::string> &words) {
                     return true;
             return false;
         };
-        if ((name == "wait-until" && !oneOf(words[2], {"visible", "hidden"})) ||
-            (name == "expect" && !oneOf(words[2], {"visible", "hidden", "missing"})) ||
-            (name == "autoplay" && !oneOf(words[1], {"on", "off"})) || (name == "key" && words[1] != "back"))
-            return fmt::format("'{}' is not one of the choices: {}", words.back(), form.usage);
+        const std::string &choice = name == "wait-until" || name == "expect" ? words[2] : words.back();
+        if ((name == "wait-until" && !oneOf(choice, {"visible", "hidden"})) ||
+            (name == "expect" && !oneOf(choice, {"visible", "hidden", "missing"})) ||
+            (name == "autoplay" && !oneOf(choice, {"on", "off"})) || (name == "key" && choice != "back"))
+            return fmt::format("'{}' is not one of the choices: {}", choice, form.usage);
         return {};
     }
     if (!usage)
