@@ -50,15 +50,15 @@ struct WorldHost final : ScriptHost {
     }
 };
 
-// A play button high up, a label, two buttons of the same name, one parked off screen and one
-// inactive: canvas 1080 x 1920, so canvas units are pixels.
-struct Screen {
+// A board of parts: a play button high up, a label, two buttons of the same name, one parked off
+// screen and one inactive; canvas 1080 x 1920, so canvas units are pixels.
+struct Board {
     UiWorld world;
     CountingButton play, left, right, parked;
     hr::Text *label = nullptr;
     hr::Node *inactive = nullptr;
 
-    Screen() {
+    Board() {
         hr::Engine &e = world.engine();
         MakeButton(play, e, "BtnPlay", world.canvasNode, {200, 100}, {0, 600}); // centre (540, 1560)
         label = MakeRect(e, "Label", world.canvasNode, {600, 100}, {0, -300})->node().AddComponent<hr::Text>();
@@ -184,17 +184,17 @@ TEST(ScriptPlayer, EachCommandChecksWhatAPlayerWouldSee) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.script);
-        Screen screen;
+        Board screen;
         EXPECT_EQ(screen.Play(c.script).ErrorMessage(), c.error);
     }
-    Screen screen;
+    Board screen;
     ASSERT_TRUE(screen.Play("tap BtnPlay\ntap Canvas/Label\ntap 540 1560\nhold 540 1560 0.5"));
     EXPECT_EQ(screen.play.clicks, 3) << "two taps, and a hold that lifts over the button, as a finger's would";
 }
 
 TEST(ScriptPlayer, TapOnACoveredButtonWaitsThenNamesWhatCoversIt) {
     {
-        Screen screen;
+        Board screen;
         hr::RectTransform *popup = MakeRect(screen.world.engine(), "Popup", screen.world.canvasNode, {0, 0});
         popup->StretchToParent();
         popup->node().AddComponent<hr::Image>()->color.a = 0.6f;
@@ -209,7 +209,7 @@ TEST(ScriptPlayer, TapOnACoveredButtonWaitsThenNamesWhatCoversIt) {
     }
 
     // A popup that goes within the two seconds lets the tap through.
-    Screen second;
+    Board second;
     hr::RectTransform *brief = MakeRect(second.world.engine(), "Popup", second.world.canvasNode, {0, 0});
     brief->StretchToParent();
     brief->node().AddComponent<hr::Image>();
@@ -248,7 +248,7 @@ TEST(ScriptPlayer, PreferencesStoredBeforeTheLaunchReadBackInTheirWrittenForm) {
     EXPECT_FALSE(ScriptPlayer::CheckPreference("Lives"));
     EXPECT_TRUE(ScriptPlayer::CheckPreference("Lives=5"));
 
-    Screen screen;
+    Board screen;
     hr::Services set = hr::Services::Get();
     set.preferences = prefs.get();
     const hr::Services previous = hr::Services::Install(set);
@@ -313,4 +313,21 @@ TEST_F(ScriptPlayerGame, QuittingBeforeTheLastCommandFailsTheScript) {
     HeadlessScriptHost host(Fresh());
     host.engine().Quit();
     EXPECT_EQ(script->Play(host).ErrorMessage(), "q.txt:1: wait 0.1: the game quit");
+}
+
+TEST_F(ScriptPlayerGame, HeadlessScreenTakesTheSizeAskedForTheWholeFirstLaunch) {
+    const std::string path = std::string(HUEROLL_SOURCE_DIR) + "/docs/scripts/first-launch.txt";
+    hr::Result<ScriptPlayer> script = ScriptPlayer::Load(path);
+    ASSERT_TRUE(script) << script.ErrorMessage();
+    HeadlessGame::Options phone = Fresh();
+    phone.screenWidth = 360; // a 20:9 phone
+    phone.screenHeight = 800;
+    {
+        HeadlessScriptHost host(phone);
+        EXPECT_EQ(hr::Screen::Current().Width(), 360);
+        EXPECT_EQ(hr::Screen::Current().Height(), 800);
+        hr::Status played = script->Play(host);
+        EXPECT_TRUE(played) << played.ErrorMessage();
+    }
+    EXPECT_EQ(hr::Screen::Current().Width(), hr::Screen::kDefaultWidth) << "the screen goes with its game";
 }
