@@ -14,7 +14,9 @@
 #include "shell/UISupport.h"
 
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fmt/format.h>
 #include <fstream>
 #include <optional>
@@ -184,7 +186,7 @@ hr::Result<ScriptPlayer> ScriptPlayer::Parse(std::string_view text, std::string 
 hr::Result<ScriptPlayer> ScriptPlayer::Load(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return hr::MakeError("script '{}': cannot be read", path);
+        return hr::MakeError("'{}': cannot be read: {}", path, std::strerror(errno));
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(text.str(), path);
@@ -193,7 +195,7 @@ hr::Result<ScriptPlayer> ScriptPlayer::Load(const std::string &path) {
 hr::Status ScriptPlayer::CheckPreference(std::string_view keyEqualsValue) {
     const size_t equals = keyEqualsValue.find('=');
     if (equals == std::string_view::npos || equals == 0)
-        return hr::MakeError("--pref: '{}' is not KEY=VALUE", keyEqualsValue);
+        return hr::MakeError("'{}' is not KEY=VALUE", keyEqualsValue);
     return {};
 }
 

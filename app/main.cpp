@@ -82,7 +82,8 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-int RunHeadless(const Options &options) {
+// The headless game of these options (also a script's).
+HeadlessGame::Options HeadlessDef(const Options &options) {
     hr::SystemClock wallClock;
     HeadlessGame::Options def;
     def.dataFolder = options.dataDir;
@@ -95,6 +96,11 @@ int RunHeadless(const Options &options) {
     def.beforeLaunch = [&options](hr::ServiceSet &services) { StorePrefs(options, services); };
     if (options.windowGiven)
         ParseWindowSize(options.window, def.screenWidth, def.screenHeight);
+    return def;
+}
+
+int RunHeadless(const Options &options) {
+    const HeadlessGame::Options def = HeadlessDef(options);
     HeadlessGame game(def);
     hr::HeadlessRunner &runner = game.runner();
     Autoplay *autoplay = options.autoplay ? &game.StartAutoplay() : nullptr;
@@ -166,7 +172,7 @@ int RunDesktop(const Options &options, int width, int height) {
 #endif
 
 // --script: the host (window or headless) and the play; exit 1 with the failed line.
-int RunScript(const Options &options, int width, int height) {
+int RunScript(const Options &options, [[maybe_unused]] int width, [[maybe_unused]] int height) {
     hr::Result<ScriptPlayer> script = ScriptPlayer::Load(options.script);
     if (!script) {
         std::fprintf(stderr, "script: %s\n", script.ErrorMessage().c_str());
@@ -186,22 +192,8 @@ int RunScript(const Options &options, int width, int height) {
             hr::Log::Error("hueroll: {}; playing the script headless instead", desktop.ErrorMessage());
     }
 #endif
-    if (!host) {
-        hr::SystemClock wallClock;
-        HeadlessGame::Options def;
-        def.dataFolder = options.dataDir;
-        def.assetsFolder = hr::Files::DefaultAssetsFolder();
-        def.seed = options.seed;
-        def.startUtcSeconds = wallClock.NowUtcSeconds();
-        def.localOffsetSeconds = wallClock.LocalOffsetSeconds(def.startUtcSeconds);
-        def.attachLogFile = true;
-        def.beforeLaunch = [&options](hr::ServiceSet &services) { StorePrefs(options, services); };
-        if (options.windowGiven) {
-            def.screenWidth = width;
-            def.screenHeight = height;
-        }
-        host = std::make_unique<HeadlessScriptHost>(def);
-    }
+    if (!host)
+        host = std::make_unique<HeadlessScriptHost>(HeadlessDef(options));
     if (hr::Status played = script->Play(*host); !played) {
         std::fprintf(stderr, "script: %s\n", played.ErrorMessage().c_str());
         return EXIT_FAILURE;
