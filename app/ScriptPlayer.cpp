@@ -255,12 +255,14 @@ void ScriptPlayer::SetAutoplay(bool on) {
 
 hr::Status ScriptPlayer::Play(ScriptHost &host) {
     host_ = &host;
-    for (const ScriptCommand &command : commands_) {
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        const ScriptCommand &command = commands_[i];
         if (quit_)
             return Failed(command, "the game had quit before this command");
         if (hr::Status done = Run(command); !done)
             return done;
-        if (quit_ && command.words[0] != "relaunch")
+        // The game may quit in the last command (a tap on Exit), not before it.
+        if (quit_ && i + 1 < commands_.size())
             return Failed(command, "the game quit");
     }
     host_ = nullptr;
@@ -301,7 +303,7 @@ hr::Status ScriptPlayer::Run(const ScriptCommand &c) {
     }
     if (name == "wait") {
         StepUntil(num(1), [] { return false; });
-        return {};
+        return quit_ ? Failed(c, "the game quit") : hr::Status{};
     }
     if (name == "wait-until") {
         const bool wanted = arg(2) == "visible";

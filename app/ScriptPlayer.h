@@ -68,7 +68,7 @@ public:
     static void StorePreference(hr::Preferences &prefs, std::string_view keyEqualsValue);
 
     // Plays every command on `host`. Fails on the first command that fails, and when the game
-    // quits before the last command is done.
+    // quits before the last command (the last one may quit it: a tap on Exit).
     hr::Status Play(ScriptHost &host);
     // One line: the script, its commands, frames and game seconds played.
     [[nodiscard]] std::string Summary() const;

@@ -308,11 +308,22 @@ TEST_F(ScriptPlayerGame, FirstLaunchScriptPlaysTheFirstSongToTheResultsAndHome) 
 }
 
 TEST_F(ScriptPlayerGame, QuittingBeforeTheLastCommandFailsTheScript) {
-    hr::Result<ScriptPlayer> script = ScriptPlayer::Parse("wait 0.1\nwait 1\nwait 1\n", "q.txt");
-    ASSERT_TRUE(script);
-    HeadlessScriptHost host(Fresh());
-    host.engine().Quit();
-    EXPECT_EQ(script->Play(host).ErrorMessage(), "q.txt:1: wait 0.1: the game quit");
+    {
+        hr::Result<ScriptPlayer> script = ScriptPlayer::Parse("wait 0.1\nwait 1\nwait 1\n", "q.txt");
+        ASSERT_TRUE(script);
+        HeadlessScriptHost host(Fresh());
+        host.engine().Quit();
+        EXPECT_EQ(script->Play(host).ErrorMessage(), "q.txt:1: wait 0.1: the game quit");
+    }
+    // The home screen's pause popup and its Exit, tapped as the last command: the script is done.
+    hr::Result<ScriptPlayer> exit = ScriptPlayer::Parse("wait-scene 2.Game 30\nrelaunch\nwait-scene 1.Home 30\n"
+                                                        "key back\ntap BtnExit\n",
+                                                        "exit.txt");
+    ASSERT_TRUE(exit);
+    HeadlessScriptHost played(Fresh());
+    hr::Status done = exit->Play(played);
+    EXPECT_TRUE(done) << done.ErrorMessage();
+    EXPECT_TRUE(played.engine().QuitRequested());
 }
 
 TEST_F(ScriptPlayerGame, HeadlessScreenTakesTheSizeAskedForTheWholeFirstLaunch) {
