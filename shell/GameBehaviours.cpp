@@ -62,6 +62,7 @@
 #include "shell/SystemMessage.h"
 #include "shell/UISupport.h"
 #include "shop/DailyReward.h"
+#include "shop/SaleShop.h"
 #include "shop/InAppPurchaser.h"
 #include "shop/MisteryBoxReward.h"
 #include "shop/PremiumShop.h"
@@ -162,6 +163,7 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<EndGame>("EndGame", EndGame::ReadTemplate);
     RegisterWindow<PremiumShop>(registry, "PremiumShop");
     RegisterWindow<DailyReward>(registry, "DailyReward");
+    RegisterWindow<SaleShop>(registry, "SaleShop");
     RegisterWindow<MisteryBoxReward>(registry, "MisteryBoxReward");
     RegisterPopup<ReceiveCurrency>(registry, "ReceiveCurrency");
     RegisterPopup<ReceiveSpecial>(registry, "ReceiveSpecial");

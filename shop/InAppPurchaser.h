@@ -4,6 +4,9 @@
 
 #include "platform/engine/Component.h"
 
+#include <string>
+#include <vector>
+
 class InAppPurchaser : public hr::Component {
 public:
     static inline InAppPurchaser *instance = nullptr;
@@ -18,4 +21,7 @@ public:
             instance = nullptr;
     }
     void Init() { ++initCalls; }
+    // The sale window's purchase of a pack by its store product id.
+    std::vector<std::string> boughtSales;
+    void BuySale(const std::string &package) { boughtSales.push_back(package); }
 };
