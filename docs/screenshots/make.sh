@@ -7,6 +7,9 @@
 #   run.png     the first song 20 s in, played by the scripted finger
 #   popup.png   the pause popup over the run (the back key)
 #   demo.png    the renderer's demo scene (road, balls, gate, sky, fog, interface)
+#   tutorial.png, gate.png, results.png
+#               the first-launch script of docs/scripts (real taps only): the tutorial card
+#               of the first run, a colour gate ahead, the results of the won run
 # Each picture is the last frame of a run of the executable (--screenshot), on a fresh data
 # folder so every run is a first start (but the home screen's).
 set -euo pipefail
@@ -44,3 +47,12 @@ shot home --frames 240
 shot run --autoplay --song-seconds 20
 popup
 shot demo --demo --frames 150
+
+# The first-launch script writes its pictures into the folder it runs in.
+mkdir -p "$data/script"
+game="$(cd "$build" && pwd)/hueroll"
+script="$(pwd)/docs/scripts/first-launch.txt"
+(cd "$data/script" && xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --script "$script" --data-dir data > /dev/null)
+for name in tutorial gate results; do
+  cp "$data/script/first-launch-$name.png" "$out/$name.png"
+done
