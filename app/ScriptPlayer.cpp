@@ -240,14 +240,13 @@ template <class Done> bool ScriptPlayer::StepUntil(double seconds, Done done) {
 }
 
 void ScriptPlayer::SetAutoplay(bool on) {
-    hr::Ref<Autoplay> current = autoplay_;
-    if (on && !current) {
+    if (on && !autoplay_) {
         Autoplay &player = Autoplay::Start(host_->engine());
         player.drivesScreens = false;
         autoplay_ = &player;
-    } else if (!on && current) {
-        current->LiftFinger();
-        current->node().Destroy();
+    } else if (!on && autoplay_) {
+        autoplay_->LiftFinger();
+        autoplay_->node().Destroy();
         autoplay_ = nullptr;
     }
     autoplayOn_ = on;
@@ -377,9 +376,8 @@ hr::Status ScriptPlayer::Run(const ScriptCommand &c) {
         return {};
     }
     if (name == "relaunch") {
-        hr::Ref<Autoplay> current = autoplay_;
-        if (current)
-            current->LiftFinger();
+        if (autoplay_)
+            autoplay_->LiftFinger();
         if (hr::Status started = host_->Relaunch(); !started) {
             quit_ = true;
             return Failed(c, started.ErrorMessage());

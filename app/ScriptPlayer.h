@@ -17,6 +17,7 @@
 //
 // The first failed command ends the play with its line, the command and what was found instead.
 
+#include "platform/engine/Ref.h"
 #include "platform/engine/Result.h"
 
 #include <string>
@@ -87,7 +88,7 @@ private:
     std::string name_;
     std::vector<ScriptCommand> commands_;
     ScriptHost *host_ = nullptr;
-    Autoplay *autoplay_ = nullptr;
+    hr::Ref<Autoplay> autoplay_; // the scripted finger of `autoplay on`
     bool autoplayOn_ = false;
     bool quit_ = false;
     long frames_ = 0;
