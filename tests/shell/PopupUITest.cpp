@@ -211,8 +211,10 @@ SettingUI *MakeWindow(BaseWorld &w, WAnimation animation, WStartPos side) {
     window->StretchToParent();
     window->node().AddComponent<Image>()->color.a = 0.8f;
     MakeRect(w.engine(), "Background", &window->node(), {1080, 300})->node().AddComponent<Image>();
-    CountingButton close;
-    MakeButton(close, w.engine(), "0.BtnClose", &window->node(), {100, 100}, {400, 800});
+    // The window base wires its close button itself; nothing here outlives this function.
+    RectTransform *close = MakeRect(w.engine(), "0.BtnClose", &window->node(), {100, 100}, {400, 800});
+    close->node().AddComponent<Image>();
+    close->node().AddComponent<Button>();
     window->node().SetActive(false);
     SettingUI *ui = root->node().AddComponent<SettingUI>();
     ui->windowAnimation = animation;
