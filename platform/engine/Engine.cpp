@@ -103,7 +103,9 @@ void Engine::Frame(float frameSeconds) {
     frameHooks_.Run();            // 0
     input_.BeginFrame();          // 1
     t.accumulator += t.deltaTime; // 2
+    interpolation_.BeforeSteps();
     RunFixedSteps();
+    interpolation_.AfterSteps(static_cast<float>(t.accumulator / static_cast<double>(kFixedStepSeconds)));
     lists_.RunStarts(); // 3
     lists_.Run(ComponentLists::List::Update, t.deltaTime);
     routines_.RunFrame();
@@ -132,6 +134,7 @@ void Engine::RunFixedSteps() {
         ++t.fixedStepCount;
         t.fixedTime += static_cast<double>(kFixedStepSeconds);
         t.inFixedStep = true;
+        interpolation_.BeforeStep();
         input_.BeginFixedStep(true);
         lists_.RunStarts();
         lists_.Run(ComponentLists::List::FixedUpdate, kFixedStepSeconds);
@@ -192,6 +195,13 @@ Node *Engine::Instantiate(std::string_view templatePath, Node *parent) {
     if (!root)
         return nullptr;
     return parent ? parent->AddChild(std::move(root)) : scene_->AddRoot(std::move(root));
+}
+
+Node *Engine::InstantiatePart(std::string_view templatePath, std::string_view partPath, Node *parent) {
+    std::unique_ptr<Node> part = templates_.BuildPart(templatePath, partPath);
+    if (!part)
+        return nullptr;
+    return parent ? parent->AddChild(std::move(part)) : scene_->AddRoot(std::move(part));
 }
 
 void Engine::QueueDestroy(Node &node) { destroyQueue_.emplace_back(&node); }

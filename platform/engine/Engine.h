@@ -7,7 +7,8 @@
 //   1. input for the frame
 //   2. fixed steps: while the accumulator holds 0.02 s of game time (a time scale of 0 stops
 //      them): Start of new components, FixedUpdate, trigger contacts (OnTriggerEnter), routines
-//      waiting for a step
+//      waiting for a step; interpolated nodes take their physics pose before the steps and their
+//      drawn pose after them (PoseInterpolator.h)
 //   3. Start of new components, Update, then routines waiting a frame, seconds or a condition
 //   4. LateUpdate (after every Update of the frame)
 //   5. end-of-frame routines, then end-of-frame hooks (screen capture)
@@ -36,6 +37,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/ObjectTable.h"
 #include "platform/engine/PhysicsWorld.h"
+#include "platform/engine/PoseInterpolator.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/RoutineScheduler.h"
@@ -114,6 +116,8 @@ public:
     // of the current scene; its local transform is the template's. Borrowed: the parent or the
     // scene owns it. Null when the template cannot be read (logged once).
     Node *Instantiate(std::string_view templatePath, Node *parent = nullptr);
+    // A copy of the part `partPath` of a template (TemplateLibrary::BuildPart) under `parent`.
+    Node *InstantiatePart(std::string_view templatePath, std::string_view partPath, Node *parent);
     // Queues the scene template "Scenes/<name>" to replace the current scene at the end of the
     // frame: the template's children become the scene's roots, and every root except those kept
     // across scenes is destroyed first, with the pools' waiting copies. A later call in the same
@@ -139,6 +143,8 @@ public:
     BehaviourRegistry &Behaviours() { return registry_; }
     TemplateLibrary &Templates() { return templates_; }
     PhysicsWorld &Physics() { return physics_; }
+    // The nodes drawn between their physics steps (PoseInterpolator.h).
+    PoseInterpolator &Interpolation() { return interpolation_; }
     Pool &Pools() { return pool_; }
     const EngineConfig &Config() const { return config_; }
 
@@ -176,6 +182,7 @@ private:
     BehaviourRegistry registry_;
     TemplateLibrary templates_;
     PhysicsWorld physics_;
+    PoseInterpolator interpolation_;
     HookList frameHooks_;
     HookList endOfFrameHooks_;
     RenderBackend *renderer_ = nullptr;
