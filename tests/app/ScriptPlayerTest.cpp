@@ -296,8 +296,10 @@ TEST_F(ScriptPlayerGame, TutorialCardTakesATapOnGoFromTheFirstFrameItShows) {
 
 TEST_F(ScriptPlayerGame, FirstLaunchScriptPlaysTheFirstSongToTheResultsAndHome) {
     const std::string path = std::string(HUEROLL_SOURCE_DIR) + "/docs/scripts/first-launch.txt";
-    // The first launch, then a second one that opens on the home screen.
-    const std::string text = ReadFile(path) + "\nrelaunch\nwait-scene 1.Home 30\n"
+    // The first launch (its run won: the song's end was reached once), then a second launch that
+    // opens on the home screen.
+    const std::string text = ReadFile(path) + "\nexpect-pref achi-SONG_END 1\n"
+                                              "relaunch\nwait-scene 1.Home 30\n"
                                               "expect HomePanel/LevelScroll/Viewport/Content/Head/BtnPlay visible\n";
     hr::Result<ScriptPlayer> script = ScriptPlayer::Parse(text, "first-launch.txt");
     ASSERT_TRUE(script) << script.ErrorMessage();
