@@ -157,9 +157,9 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<LeaderboardObject>("LeaderboardObject");
     RegisterWindow<LeaderboardUI>(registry, "LeaderboardUI");
     registry.Register<ContinuePlay>("ContinuePlay", ContinuePlay::ReadTemplate);
-    registry.Register<NoteEventUI>("NoteEventUI");
-    registry.Register<NoteEventTry>("NoteEventTry");
-    registry.Register<UnlockEventSong>("UnlockEventSong");
+    RegisterPopup<NoteEventUI>(registry, "NoteEventUI");
+    RegisterPopup<NoteEventTry>(registry, "NoteEventTry");
+    RegisterPopup<UnlockEventSong>(registry, "UnlockEventSong");
     registry.Register<AchievementUnlock>("AchievementUnlock");
     registry.Register<AchievementNotice>("AchievementNotice");
     RegisterWindow<AchievementUI>(registry, "AchievementUI");
