@@ -38,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::abort(); // every reader failure carries the load error
     }
     hr::Result<ContentNoteGenerator::AllLists> lists = ContentNoteGenerator::GenerateAllLists(bytes);
+    if (!file && lists)
+        std::abort(); // the note lists' own reading refuses every file the reader refuses
     if (lists)
         for (const std::vector<NoteData> &list : *lists)
             for (const NoteData &n : list)

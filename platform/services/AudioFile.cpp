@@ -62,4 +62,29 @@ Result<DecodedAudio> DecodeAudioFile(const std::string &path, const std::atomic<
     return out;
 }
 
+Result<std::unique_ptr<AudioStream>> AudioStream::Open(const std::string &path) {
+    std::unique_ptr<AudioStream> stream(new AudioStream());
+    auto file = OpenFile(path, stream->info_, "AudioStream");
+    if (!file)
+        return file.GetError();
+    stream->file_ = file->release();
+    return stream;
+}
+
+AudioStream::~AudioStream() {
+    if (file_)
+        sf_close(static_cast<SNDFILE *>(file_));
+}
+
+int64_t AudioStream::Read(float *out, int64_t frames) {
+    if (frames <= 0)
+        return 0;
+    const sf_count_t got = sf_readf_float(static_cast<SNDFILE *>(file_), out, frames);
+    return got > 0 ? static_cast<int64_t>(got) : 0;
+}
+
+bool AudioStream::SeekTo(int64_t frame) {
+    return sf_seek(static_cast<SNDFILE *>(file_), frame, SEEK_SET) >= 0;
+}
+
 } // namespace hr

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,27 @@ struct DecodedAudio {
 // Decodes the whole file. `cancel`, when given, is checked between blocks: once it reads true
 // the decode stops with an error.
 [[nodiscard]] Result<DecodedAudio> DecodeAudioFile(const std::string &path, const std::atomic<bool> *cancel = nullptr);
+
+// A file decoded a block at a time, for music played as it is decoded.
+class AudioStream {
+public:
+    // Fails as ReadAudioFileInfo does.
+    [[nodiscard]] static Result<std::unique_ptr<AudioStream>> Open(const std::string &path);
+    ~AudioStream();
+    AudioStream(const AudioStream &) = delete;
+    AudioStream &operator=(const AudioStream &) = delete;
+
+    const AudioFileInfo &Info() const { return info_; }
+    // Decodes up to `frames` frames (info.channels floats each) into `out`; fewer at the end of
+    // the file or on an error (0 then).
+    int64_t Read(float *out, int64_t frames);
+    // Moves the next frame read to `frame`; false when the file cannot seek there.
+    bool SeekTo(int64_t frame);
+
+private:
+    AudioStream() = default;
+    AudioFileInfo info_;
+    void *file_ = nullptr; // SNDFILE
+};
 
 } // namespace hr

@@ -8,12 +8,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace hr {
 namespace {
 
 constexpr int kFeedFrames = 4096;    // clip frames handed to SoundTouch at a time
 constexpr int kAdvanceFrames = 4096; // frames pulled at a time by Advance
+constexpr int64_t kRingFrames = 65536; // stereo frames decoded ahead: 1.4 s at 48 kHz, 512 kB
+constexpr int64_t kDecodeFrames = 4096; // frames decoded at a time
 
 DecodedMusicDef Checked(DecodedMusicDef def) {
     if (def.outputRate < 8000 || def.outputRate > 384000) {
@@ -25,17 +28,119 @@ DecodedMusicDef Checked(DecodedMusicDef def) {
 
 } // namespace
 
+// An open file and the ring of stereo frames decoded from it: clip frames
+// [ringStart, ringStart + ringCount) sit in the ring from index ringHead on.
+class StreamedClip {
+public:
+    explicit StreamedClip(std::unique_ptr<AudioStream> stream)
+        : info(stream->Info()), stream_(std::move(stream)),
+          ring_(static_cast<size_t>(kRingFrames) * DecodedMusicSource::kOutputChannels),
+          block_(static_cast<size_t>(kDecodeFrames) * static_cast<size_t>(info.channels)) {}
+
+    const AudioFileInfo info;
+
+    // The header's count, or where the file really ended if sooner.
+    int64_t Frames() const { return std::min(info.frames, end_); }
+
+    // Decodes one block into the ring if there is room; false when full or at the end.
+    bool FeedAhead() {
+        if (fileFrame_ >= Frames() || kRingFrames - ringCount_ < kDecodeFrames)
+            return false;
+        DecodeBlock();
+        return true;
+    }
+
+    // Copies [from, from + count) as stereo into `out`, decoding what the ring lacks; the frames
+    // before from + count leave the ring. Returns the frames copied.
+    int64_t Copy(int64_t from, int64_t count, float *out) {
+        if (from < ringStart_ || from > ringStart_ + ringCount_)
+            Reposition(from);
+        const int64_t skip = from - ringStart_;
+        Drop(skip);
+        int64_t copied = 0;
+        while (copied < count) {
+            if (ringCount_ == 0) {
+                if (fileFrame_ >= Frames())
+                    break;
+                DecodeBlock();
+                if (ringCount_ == 0)
+                    break;
+            }
+            const int64_t n = std::min({count - copied, ringCount_, kRingFrames - ringHead_});
+            std::memcpy(out + copied * 2, ring_.data() + ringHead_ * 2, static_cast<size_t>(n) * 2 * sizeof(float));
+            Drop(n);
+            copied += n;
+        }
+        return copied;
+    }
+
+private:
+    void Drop(int64_t n) {
+        ringHead_ = (ringHead_ + n) % kRingFrames;
+        ringStart_ += n;
+        ringCount_ -= n;
+    }
+
+    void Reposition(int64_t frame) {
+        ringStart_ = frame;
+        ringHead_ = 0;
+        ringCount_ = 0;
+        fileFrame_ = frame;
+        if (!stream_->SeekTo(frame)) {
+            Log::Warning("DecodedMusicSource: the file cannot seek to frame {}; it ends there", frame);
+            end_ = std::min(end_, frame);
+        }
+    }
+
+    void DecodeBlock() {
+        const int64_t want = std::min({kDecodeFrames, kRingFrames - ringCount_, Frames() - fileFrame_});
+        const int64_t got = want > 0 ? stream_->Read(block_.data(), want) : 0;
+        if (got <= 0) {
+            end_ = fileFrame_; // the header promised more than the file holds
+            return;
+        }
+        const int channels = info.channels;
+        int64_t at = (ringHead_ + ringCount_) % kRingFrames;
+        const float *in = block_.data();
+        for (int64_t i = 0; i < got; ++i, in += channels) {
+            // Mono plays on both sides; beyond two channels, the first two are the front pair.
+            ring_[static_cast<size_t>(at) * 2] = in[0];
+            ring_[static_cast<size_t>(at) * 2 + 1] = channels > 1 ? in[1] : in[0];
+            at = at + 1 == kRingFrames ? 0 : at + 1;
+        }
+        ringCount_ += got;
+        fileFrame_ += got;
+    }
+
+    std::unique_ptr<AudioStream> stream_;
+    std::vector<float> ring_;
+    std::vector<float> block_;
+    int64_t ringStart_ = 0;
+    int64_t ringHead_ = 0;
+    int64_t ringCount_ = 0;
+    int64_t fileFrame_ = 0; // the next frame the file hands out
+    int64_t end_ = std::numeric_limits<int64_t>::max();
+};
+
 DecodedMusicSource::DecodedMusicSource(DecodedMusicDef def) : def_(Checked(def)) {}
 
 DecodedMusicSource::~DecodedMusicSource() {
-    cancelLoad_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        cancelLoad_ = true;
+    }
+    feedWanted_.notify_all();
     if (loader_.joinable())
         loader_.join();
 }
 
 void DecodedMusicSource::Load(const std::string &path) {
-    // One load at a time: a newer request cancels the older one, which stops between blocks.
-    cancelLoad_ = true;
+    // One load at a time: a newer request stops the older one (and its feeding).
+    {
+        std::lock_guard lock(mutex_);
+        cancelLoad_ = true;
+    }
+    feedWanted_.notify_all();
     if (loader_.joinable())
         loader_.join();
     cancelLoad_ = false;
@@ -48,21 +153,45 @@ void DecodedMusicSource::Load(const std::string &path) {
         generation = ++loadGeneration_;
     }
     loader_ = std::thread([this, path, generation] {
-        auto decoded = DecodeAudioFile(path, &cancelLoad_);
-        std::lock_guard lock(mutex_);
-        if (generation == loadGeneration_) {
-            if (decoded) {
-                InstallClip(std::make_unique<DecodedAudio>(std::move(decoded).Value()));
-                ready_ = true;
-            } else if (!cancelLoad_) {
-                loadError_ = decoded.ErrorMessage();
-                Log::Warning("DecodedMusicSource::Load: {}", loadError_);
-            }
+        auto stream = AudioStream::Open(path);
+        std::unique_ptr<StreamedClip> clip;
+        if (stream) {
+            clip = std::make_unique<StreamedClip>(std::move(stream).Value());
+            clip->FeedAhead(); // the first frames are there before the clip is ready
         }
-        loading_ = false;
+        {
+            std::lock_guard lock(mutex_);
+            if (generation == loadGeneration_ && !cancelLoad_) {
+                if (clip) {
+                    InstallClip(std::move(clip));
+                    ready_ = true;
+                } else {
+                    loadError_ = stream.ErrorMessage();
+                    Log::Warning("DecodedMusicSource::Load: {}", loadError_);
+                }
+            }
+            loading_ = false;
+        }
         loadDone_.notify_all();
+        Feed(); // a failed load feeds the clip from before
     });
 }
+
+void DecodedMusicSource::Feed() {
+    std::unique_lock lock(mutex_);
+    while (!cancelLoad_) {
+        if (clip_ && clip_->FeedAhead()) {
+            // Let a waiting read in between blocks.
+            lock.unlock();
+            std::this_thread::yield();
+            lock.lock();
+            continue;
+        }
+        feedWanted_.wait(lock);
+    }
+}
+
+int64_t DecodedMusicSource::TotalFrames() const { return clip_->Frames(); }
 
 bool DecodedMusicSource::WaitForLoad(double maxSeconds) {
     std::unique_lock lock(mutex_);
@@ -85,7 +214,7 @@ std::string DecodedMusicSource::LoadError() const {
     return loadError_;
 }
 
-void DecodedMusicSource::InstallClip(std::unique_ptr<DecodedAudio> clip) {
+void DecodedMusicSource::InstallClip(std::unique_ptr<StreamedClip> clip) {
     clip_ = std::move(clip);
     playing_ = false;
     playhead_ = 0.0;
@@ -237,14 +366,8 @@ void DecodedMusicSource::ConfigurePipeline() {
     flushed_ = false;
 }
 
-void DecodedMusicSource::CopyStereo(int64_t from, int64_t count, float *out) const {
-    const int channels = clip_->info.channels;
-    const float *in = clip_->samples.data() + from * channels;
-    for (int64_t i = 0; i < count; ++i, in += channels) {
-        // Mono plays on both sides; beyond two channels, the first two are the front pair.
-        out[2 * i] = in[0];
-        out[2 * i + 1] = channels > 1 ? in[1] : in[0];
-    }
+int64_t DecodedMusicSource::CopyStereo(int64_t from, int64_t count, float *out) {
+    return clip_->Copy(from, count, out);
 }
 
 void DecodedMusicSource::ReachEnd() {
@@ -259,10 +382,10 @@ int DecodedMusicSource::ReadDirect(float *out, int frames) {
         ResetPipeline();
         feedFrame_ = static_cast<int64_t>(playhead_);
     }
-    const int64_t total = clip_->info.frames;
-    const int n = static_cast<int>(std::clamp<int64_t>(total - feedFrame_, 0, frames));
-    CopyStereo(feedFrame_, n, out);
+    int64_t total = TotalFrames();
+    const int n = static_cast<int>(CopyStereo(feedFrame_, std::clamp<int64_t>(total - feedFrame_, 0, frames), out));
     feedFrame_ += n;
+    total = TotalFrames();
     playhead_ = double(feedFrame_);
     if (feedFrame_ >= total) {
         if (loop_) {
@@ -278,8 +401,8 @@ int DecodedMusicSource::ReadDirect(float *out, int frames) {
 int DecodedMusicSource::ReadStretched(float *out, int frames) {
     if (!pipelineActive_)
         ConfigurePipeline();
-    const int64_t total = clip_->info.frames;
     for (;;) {
+        const int64_t total = TotalFrames();
         unsigned got = stretch_->receiveSamples(out, static_cast<unsigned>(frames));
         if (got > 0) {
             playhead_ += got * Ratio();
@@ -290,9 +413,9 @@ int DecodedMusicSource::ReadStretched(float *out, int frames) {
         if (feedFrame_ < total) {
             const int n = static_cast<int>(std::min<int64_t>(total - feedFrame_, kFeedFrames));
             scratch_.resize(static_cast<size_t>(n) * kOutputChannels);
-            CopyStereo(feedFrame_, n, scratch_.data());
-            stretch_->putSamples(scratch_.data(), static_cast<unsigned>(n));
-            feedFrame_ += n;
+            const int64_t got = CopyStereo(feedFrame_, n, scratch_.data());
+            stretch_->putSamples(scratch_.data(), static_cast<unsigned>(got));
+            feedFrame_ += got;
             if (loop_ && feedFrame_ >= total)
                 feedFrame_ = 0; // a looping clip is fed on without a break
         } else if (!flushed_) {
@@ -329,6 +452,8 @@ void DecodedMusicSource::ReadFrames(float *out, int frames) {
     for (size_t i = 0; i < heard; ++i)
         out[i] *= volume_;
     std::fill(out + heard, out + static_cast<size_t>(frames) * kOutputChannels, 0.0f);
+    if (written > 0)
+        feedWanted_.notify_one();
 }
 
 } // namespace hr

@@ -1,17 +1,20 @@
 #pragma once
-// The music source that makes sound: the file is decoded whole by libsndfile on a loading thread,
-// and ReadFrames hands out stereo frames at a fixed output rate for an audio device to play.
+// The music source that makes sound: the file is decoded by libsndfile as it plays, into a ring
+// of about a second and a half that a feeding thread keeps filled ahead of the device, and
+// ReadFrames hands out stereo frames at a fixed output rate for an audio device to play.
 // A speed other than 1 (or a clip rate other than the output rate) goes through SoundTouch, which
 // changes the tempo without changing the pitch.
 //
 // Threads: ReadFrames may be called from the audio device's thread while the engine thread
-// calls everything else; one mutex guards the state. The loading thread only decodes, then
-// hands its clip over under the same mutex.
+// calls everything else; one mutex guards the state, the open file and the ring. The loading
+// thread opens the file and decodes its first block, hands the clip over under the same mutex
+// (IsReady, with the clip's length), then stays on to feed the ring one block at a time. A read
+// that finds the ring short (a seek, a loop back to the start) decodes what it needs itself.
 //
 // Without a device (pulledByDevice false), Advance pulls the frames that the unscaled time
 // would have played and drops them, so the position moves exactly as it would with sound.
 //
-// Memory: a decoded clip takes 4 bytes per sample (a 3-minute stereo song at 44.1 kHz: 64 MB).
+// Memory: the ring (512 kB) and one decoding block, whatever the song's length.
 
 #include "platform/services/AudioFile.h"
 #include "platform/services/MusicSource.h"
@@ -31,6 +34,8 @@ class SoundTouch;
 }
 
 namespace hr {
+
+class StreamedClip;
 
 struct DecodedMusicDef {
     int outputRate = 48000;      // frames per second handed out by ReadFrames
@@ -82,11 +87,16 @@ public:
 
 private:
     // Everything below is guarded by mutex_.
-    void InstallClip(std::unique_ptr<DecodedAudio> clip);
+    void InstallClip(std::unique_ptr<StreamedClip> clip);
     void ResetPipeline();
     void ConfigurePipeline();
-    // Copies clip frames [from, from + count) as stereo into `out`.
-    void CopyStereo(int64_t from, int64_t count, float *out) const;
+    // Copies clip frames [from, from + count) as stereo into `out`; fewer when the file ends
+    // sooner than its header said.
+    int64_t CopyStereo(int64_t from, int64_t count, float *out);
+    // The clip's frames: the header's count, or where the file really ended if sooner.
+    int64_t TotalFrames() const;
+    // The feeding thread's loop after a load.
+    void Feed();
     // Fills frames through the direct copy (speed 1, same rate); returns the frames written.
     int ReadDirect(float *out, int frames);
     // Fills frames through SoundTouch; returns the frames written.
@@ -98,7 +108,7 @@ private:
 
     const DecodedMusicDef def_;
     mutable std::mutex mutex_;
-    std::unique_ptr<DecodedAudio> clip_;
+    std::unique_ptr<StreamedClip> clip_;
     std::unique_ptr<soundtouch::SoundTouch> stretch_;
     bool pipelineActive_ = false;
     bool flushed_ = false;
@@ -127,6 +137,7 @@ private:
     std::atomic<bool> cancelLoad_{false};
     bool loading_ = false; // guarded by mutex_, signalled by loadDone_
     std::condition_variable loadDone_;
+    std::condition_variable feedWanted_; // a read took frames from the ring, or the feeder must stop
     uint64_t loadGeneration_ = 0; // guarded by mutex_: a late clip of an older Load is dropped
 };
 

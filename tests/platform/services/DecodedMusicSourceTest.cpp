@@ -100,6 +100,42 @@ TEST_F(DecodedMusicSourceTest, NormalSpeedAtTheClipRateIsTheDecodedSoundAtTheVol
     EXPECT_NEAR(music.PositionSeconds(), 1000.0 / 44100, 1e-9);
 }
 
+// A song many times longer than what is decoded ahead: every frame read in device blocks is the
+// file's own, after a seek far ahead too, and a loop plays on from the first frame.
+TEST_F(DecodedMusicSourceTest, ALongSongPlaysAsItIsDecodedFrameForFrame) {
+    for (const int format : {SF_FORMAT_WAV | SF_FORMAT_FLOAT, SF_FORMAT_OGG | SF_FORMAT_VORBIS}) {
+        SCOPED_TRACE(format);
+        DecodedMusicSource music({.outputRate = 44100, .pulledByDevice = true});
+        LoadTone(music, {.format = format, .seconds = 6.0, .channels = 2, .frequency = 431.0});
+        auto reference = DecodeAudioFile(tmp_ / "tone.ogg");
+        ASSERT_TRUE(reference);
+        const int64_t total = reference->info.frames;
+        EXPECT_NEAR(music.LengthSeconds(), 6.0, 0.01);
+        auto expectFrom = [&](int64_t from, int64_t frames) {
+            std::vector<float> block(441 * 2);
+            for (int64_t at = from; at < from + frames; at += 441) {
+                music.ReadFrames(block.data(), 441);
+                for (int64_t i = 0; i < 441; ++i) {
+                    const int64_t frame = (at + i) % total;
+                    ASSERT_EQ(block[2 * i], reference->samples[2 * frame]) << "frame " << at + i;
+                    ASSERT_EQ(block[2 * i + 1], reference->samples[2 * frame + 1]) << "frame " << at + i;
+                }
+            }
+        };
+        music.Play();
+        music.SetLoop(true);
+        expectFrom(0, total + 441 * 20); // over the end and on from the start
+        EXPECT_TRUE(music.IsPlaying());
+        if (format == (SF_FORMAT_WAV | SF_FORMAT_FLOAT)) {
+            // A seek lands on its frame exactly where the format seeks exactly.
+            music.Seek(5.0);
+            expectFrom(220500, 441 * 40);
+            music.Seek(1.0);
+            expectFrom(44100, 441 * 10);
+        }
+    }
+}
+
 TEST_F(DecodedMusicSourceTest, OtherOutputRateKeepsLengthAndPitch) {
     DecodedMusicSource music({.outputRate = 48000, .pulledByDevice = true});
     LoadTone(music);

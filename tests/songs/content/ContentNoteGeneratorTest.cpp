@@ -1,6 +1,7 @@
 #include "songs/content/ContentNoteGenerator.h"
 
 #include "platform/engine/Log.h"
+#include "songs/content/BinaryContentFile.h"
 #include "tests/songs/content/SmfBytes.h"
 #include "tools/songtools/MidiWriter.h"
 
@@ -234,4 +235,83 @@ TEST(ContentNoteGenerator, EmptyContentIsReportedToTheErrorCallback) {
     EXPECT_EQ(g.errors, std::vector<std::string>{"MIDI file is empty"});
     EXPECT_TRUE(
         log.Contains("Trying to parse note data from empty MIDI content, stopping progress...", hr::LogLevel::Warning));
+}
+
+namespace {
+
+// The lists made the long way, from the reader's combined track: the order the generator's own
+// reading of the bytes must give.
+ContentNoteGenerator::AllLists ListsFromTheReader(const Bytes &midi) {
+    hr::Result<BinaryContentFile> file = BinaryContentFile::Load(midi);
+    EXPECT_TRUE(file) << file.ErrorMessage();
+    ContentNoteGenerator::AllLists lists;
+    if (!file)
+        return lists;
+    auto tempos = file->getAllMidiEventsofType(BinaryContentHelper::MidiChannelEvent::None,
+                                               BinaryContentHelper::MidiMetaEvent::Tempo, false);
+    const uint32_t mpqn = tempos.empty() ? 500000u : static_cast<uint32_t>(std::get<int32_t>(tempos[0]->Parameters[0]));
+    const float secondsPerTick =
+        (static_cast<float>(mpqn) / 1000000.0f) / static_cast<float>(file->MidiHeader().deltaTicksPerQuarterNote);
+    const BinaryContentTrack *walk = file->CombinedTrack();
+    if (!walk)
+        walk = &file->tracks.front();
+    std::array<std::vector<uint64_t>, 256> open;
+    for (const BinaryContentEvent *e : walk->midiEvents) {
+        if (e->midiMetaEvent != BinaryContentHelper::MidiMetaEvent::None)
+            continue;
+        if (e->midiChannelEvent == BinaryContentHelper::MidiChannelEvent::Note_On) {
+            open[e->parameter1].push_back(e->deltaTimeFromStart);
+        } else if (e->midiChannelEvent == BinaryContentHelper::MidiChannelEvent::Note_Off) {
+            const uint64_t on = open[e->parameter1].back();
+            open[e->parameter1].pop_back();
+            auto &notes = lists[static_cast<size_t>(ContentNoteGenerator::GetSuitableDifficulty(e->parameter1))];
+            NoteData n;
+            const uint64_t ticks = e->deltaTimeFromStart - on;
+            n.timeAppear = secondsPerTick * static_cast<float>(on);
+            n.duration = ticks > ContentNoteGenerator::kLongestTapTicks ? secondsPerTick * static_cast<float>(ticks) : 0;
+            n.nodeID = e->parameter1;
+            n.noteOrder = static_cast<int32_t>(notes.size());
+            notes.push_back(n);
+        }
+    }
+    return lists;
+}
+
+} // namespace
+
+// Many tracks a tick apart or on the same ticks, sharing note numbers (so a note-off may close a
+// note-on of another track), with running status, tempo maps and system-exclusive messages.
+TEST(ContentNoteGenerator, ManyTracksGiveTheOrderOfTheCombinedTrack) {
+    for (const int trackCount : {1, 2, 3, 9, 17}) {
+        for (const bool runningStatus : {true, false}) {
+            SCOPED_TRACE(testing::Message() << trackCount << " tracks, running status " << runningStatus);
+            MidiWriter writer(96, trackCount == 1 ? 0 : 1, runningStatus);
+            for (int t = 0; t < trackCount; ++t) {
+                MidiWriter::Track &track = writer.AddTrack();
+                track.Tempo(static_cast<uint32_t>(t * 10), 400000 + static_cast<uint32_t>(t) * 1000);
+                const uint8_t sysex[] = {0x7E, 0x01, 0xF7};
+                track.SysEx(3, sysex);
+                for (uint32_t i = 0; i < 60; ++i) {
+                    const uint32_t tick = i * 24 + static_cast<uint32_t>((t * 7) % 3); // ties across tracks
+                    const uint8_t note = static_cast<uint8_t>(60 + (i * 5 + static_cast<uint32_t>(t)) % 66);
+                    track.Note(tick, (i % 3) * 50, static_cast<uint8_t>(t % 16), note, 90);
+                }
+            }
+            const Bytes midi = writer.Write();
+            hr::Result<ContentNoteGenerator::AllLists> lists = ContentNoteGenerator::GenerateAllLists(midi);
+            ASSERT_TRUE(lists) << lists.ErrorMessage();
+            const ContentNoteGenerator::AllLists expected = ListsFromTheReader(midi);
+            for (size_t d = 0; d < expected.size(); ++d) {
+                ASSERT_EQ((*lists)[d].size(), expected[d].size()) << "list " << d;
+                for (size_t i = 0; i < expected[d].size(); ++i) {
+                    const NoteData &got = (*lists)[d][i];
+                    const NoteData &want = expected[d][i];
+                    EXPECT_EQ(got.nodeID, want.nodeID) << "list " << d << " note " << i;
+                    EXPECT_EQ(got.timeAppear, want.timeAppear) << "list " << d << " note " << i;
+                    EXPECT_EQ(got.duration, want.duration) << "list " << d << " note " << i;
+                    EXPECT_EQ(got.noteOrder, want.noteOrder);
+                }
+            }
+        }
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 #include <openssl/evp.h>
 
 namespace {
@@ -93,4 +95,29 @@ TEST(CryptoHelper, BuildKeyRoundTripsAndDiffersFromTheTestKey) {
     ASSERT_TRUE(bin) << bin.ErrorMessage();
     EXPECT_EQ(CryptoHelper::DeCryptContentFile(*bin).Value(), midi);
     EXPECT_NE(*bin, EncryptWithOpenSsl(midi, kTestKey));
+}
+
+// The derived keys are kept per key material: more materials than the keeping holds, each used
+// again after the others, still open only their own files (a password ending where another's
+// salt starts included).
+TEST(CryptoHelper, KeptKeysBelongToTheirOwnMaterial) {
+    const Bytes midi = smf::File({Bytes{0x00, 0xFF, 0x2F, 0x00}});
+    std::vector<ContentKey> keys;
+    for (int i = 0; i < 7; ++i)
+        keys.push_back(ContentKey{"Kept" + std::to_string(i), {uint8_t(i), 1, 2, 3, 4, 5, 6, 7}});
+    keys.push_back(ContentKey{"Kept0", {1, 1, 2, 3, 4, 5, 6, 7}}); // the same password, another salt
+    std::vector<Bytes> files;
+    for (const ContentKey &key : keys)
+        files.push_back(EncryptWithOpenSsl(midi, key));
+    for (int round = 0; round < 2; ++round)
+        for (size_t k = 0; k < keys.size(); ++k)
+            for (size_t f = 0; f < files.size(); ++f) {
+                hr::Result<hr::Bytes> plain = CryptoHelper::DeCryptContentFile(files[f], keys[k]);
+                if (k == f) {
+                    ASSERT_TRUE(plain) << plain.ErrorMessage();
+                    EXPECT_EQ(*plain, midi);
+                } else {
+                    EXPECT_TRUE(!plain || *plain != midi) << "key " << k << " opened file " << f;
+                }
+            }
 }
