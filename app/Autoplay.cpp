@@ -4,6 +4,7 @@
 #include "menus/HomeController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiDriver.h"
@@ -13,7 +14,9 @@
 #include "run/ball/BallController.h"
 #include "run/road/InfiniteRun.h"
 #include "run/road/RunnerController.h"
+#include "shell/InitController.h"
 #include "shell/UISupport.h"
+#include "songs/catalogue/Song.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,11 +63,10 @@ void Autoplay::Update(float /*dt*/) {
         return;
     GameController *game = GameController::Instance;
     if (!game) {
-        // On the home screen (every launch after the first): its Play button plays the first song.
-        if (HomeController *home = HomeController::Instance; home && !UISupport::IsChangingScene() && !homePressed_) {
-            homePressed_ = true;
-            home->BtnPlay_Click();
-        }
+        // A named song is not the first launch's run: the launch opens the home screen instead.
+        if (!song.empty() && InitController::Instance)
+            GSetting::IsFirstPlay = false;
+        PlayFromHome();
         return;
     }
     ++frames_;
@@ -84,6 +86,30 @@ void Autoplay::Update(float /*dt*/) {
     }
     if (steer)
         SteerTowardOwnColour();
+}
+
+void Autoplay::PlayFromHome() {
+    HomeController *home = HomeController::Instance;
+    if (!home || UISupport::IsChangingScene() || homePressed_)
+        return;
+    homePressed_ = true;
+    if (song.empty()) {
+        // Every launch after the first: the home screen's Play button plays the first song.
+        home->BtnPlay_Click();
+        return;
+    }
+    const auto it = std::find_if(GSetting::ListSong.begin(), GSetting::ListSong.end(),
+                                 [&](const Song &s) { return s.Path == song; });
+    if (it == GSetting::ListSong.end()) {
+        hr::Log::Error("Autoplay: the catalogue has no song '{}'", song);
+        Finish();
+        return;
+    }
+    GSetting::SelectedId = static_cast<int>(it - GSetting::ListSong.begin());
+    GSetting::SelectedPath = it->Path;
+    GSetting::GameMode = GameMode::NORMAL;
+    GSetting::LineMode = LineMode::THREE;
+    UISupport::LoadLevel(UISupport::SCENE_GAME);
 }
 
 void Autoplay::StartWhenAsked() {

@@ -37,6 +37,11 @@ public:
 
     // False: the finger never moves (a scenario test of a player who does nothing).
     bool steer = true;
+    // The catalogue Path of the song to play; empty plays the first song. A named song is
+    // played from the launch even on a fresh data folder: the first-launch run of the first song
+    // is skipped, and the song starts through the normal change to the run scene (its files
+    // fetched as for any song), spending no life whatever its lock.
+    std::string song;
     // Set once the results came up.
     bool finished = false;
     Outcome outcome;
@@ -52,6 +57,8 @@ public:
 
 private:
     void StartWhenAsked();
+    // On the home screen: starts `song`, or the first song through the Play button.
+    void PlayFromHome();
     void SteerTowardOwnColour();
     // Taps the revive offer's No thanks once it shows.
     void DeclineOffer();
