@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include "app/LocalSong.h"
+
 #include "core/GSetting.h"
 #include "menus/HomeController.h"
 #include "platform/engine/Engine.h"
@@ -98,10 +100,20 @@ void Autoplay::PlayFromHome() {
         home->BtnPlay_Click();
         return;
     }
+    std::string path = song;
+    if (LocalSong::IsFile(song)) {
+        hr::Result<std::string> installed = LocalSong::Install(song);
+        if (!installed) {
+            hr::Log::Error("Autoplay: {}", installed.ErrorMessage());
+            Finish();
+            return;
+        }
+        path = *installed;
+    }
     const auto it = std::find_if(GSetting::ListSong.begin(), GSetting::ListSong.end(),
-                                 [&](const Song &s) { return s.Path == song; });
+                                 [&](const Song &s) { return s.Path == path; });
     if (it == GSetting::ListSong.end()) {
-        hr::Log::Error("Autoplay: the catalogue has no song '{}'", song);
+        hr::Log::Error("Autoplay: the catalogue has no song '{}' and no such .mid or .bin file exists", song);
         Finish();
         return;
     }

@@ -151,7 +151,7 @@ int main(int argc, char **argv) {
     cli.add_flag("--headless", options.headless, "Run without a window, on the simulated clock");
     auto *autoplay =
         cli.add_flag("--autoplay", options.autoplay, "Play the song with a scripted finger and print the result");
-    cli.add_option("--song", options.song, "Autoplay: the catalogue song (its Path) to play instead of the first song")
+    cli.add_option("--song", options.song, "Autoplay: the catalogue song (its Path) or the .mid or .bin file to play instead of the first song")
         ->needs(autoplay);
     cli.add_option("--data-dir", options.dataDir, "Persistent data folder (default: $XDG_DATA_HOME/hueroll)");
     auto *frames =
