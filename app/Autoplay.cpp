@@ -260,7 +260,9 @@ void Autoplay::Finish() {
         outcome.syncMaxMs = std::lround(road->GetMusicSync().maxMs);
         outcome.syncFinalMs = std::lround(road->GetMusicSync().finalMs);
     }
-    if (GSetting::SelectedId >= 0 && GSetting::SelectedId < static_cast<int>(GSetting::ListSong.size()))
+    if (!game && !song.empty())
+        outcome.song = song; // the named song never started
+    else if (GSetting::SelectedId >= 0 && GSetting::SelectedId < static_cast<int>(GSetting::ListSong.size()))
         outcome.song = GSetting::ListSong[static_cast<size_t>(GSetting::SelectedId)].Path;
     else
         outcome.song = GSetting::SelectedPath;

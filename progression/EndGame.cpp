@@ -11,6 +11,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/PropertyReader.h"
 #include "platform/services/Json.h"
+#include "platform/services/Numbers.h"
 #include "platform/services/Services.h"
 #include "platform/services/SocialLogin.h"
 #include "platform/ui/Button.h"
@@ -82,7 +83,7 @@ std::string JingleBellsPath() {
 bool MusicEventOpen() { return GSetting::isEventNote && AchievementData::GetInt(AchievementType::NOTE_EVENT_EARN) < 3; }
 
 void RaiseBy(AchievementType counter, int by) {
-    AchievementData::SetInt(counter, AchievementData::GetInt(counter) + by);
+    AchievementData::SetInt(counter, hr::AddSaturating(AchievementData::GetInt(counter), by));
 }
 
 void RaiseTo(AchievementType counter, int value) {
@@ -122,6 +123,16 @@ void EndGame::Awake() {
         btnReplayAds->onClick.AddListener(this, [this] { BtnReplayAds_Click(); });
     if (btnShare)
         btnShare->onClick.AddListener(this, [this] { BtnShare_Click(); });
+    if (btnNewSongPlay)
+        btnNewSongPlay->onClick.AddListener(this, [this] { BtnNewSongPlay_Click(); });
+    if (btnNewSongUnlock)
+        btnNewSongUnlock->onClick.AddListener(this, [this] { BtnNewSongUnlock_Click(); });
+    if (btnBuySong)
+        btnBuySong->onClick.AddListener(this, [this] { BtnBuySong_Click(); });
+    if (btnUnlockedSong_1)
+        btnUnlockedSong_1->onClick.AddListener(this, [this] { BtnPlayUnlockedSong1_Click(); });
+    if (btnUnlockedSong_2)
+        btnUnlockedSong_2->onClick.AddListener(this, [this] { BtnPlayUnlockedSong2_Click(); });
     SetShown(btnBuySong, false);
     // Images whose colour the screen sets itself stay out of the window's fades.
     if (aniFade) {
@@ -163,6 +174,8 @@ void EndGame::FindParts() {
     objUnlockedSong = Bind<hr::Node>("Window/SongUnlock");
     objUnlockedSong_1 = Bind<hr::Node>("Window/SongUnlock/Song1");
     objUnlockedSong_2 = Bind<hr::Node>("Window/SongUnlock/Song2");
+    btnUnlockedSong_1 = objUnlockedSong_1 ? objUnlockedSong_1->GetComponent<hr::Button>() : nullptr;
+    btnUnlockedSong_2 = objUnlockedSong_2 ? objUnlockedSong_2->GetComponent<hr::Button>() : nullptr;
     tranButtons = Bind<hr::Node>("Window/Buttons");
     btnHome = Bind<hr::Button>("Window/Buttons/BtnHome");
     btnReplay = Bind<hr::Button>("Window/Buttons/BtnReplay");
@@ -197,6 +210,7 @@ void EndGame::Init() {
     SetShown(btnNewSongUnlock, true);
     UISupport::ShowHeader(true);
     AchievementData::SetCanShow(false);
+    UISupport::ShowNotKeptNoticeOnce(); // after the first run, never over its tutorial card
 
     score_ = game ? game->GetScore() : 0;
     starCount = game ? game->GetStar() : 0;
@@ -232,7 +246,7 @@ void EndGame::Init() {
     creditPending_ = true;
     WriteRecord(path, score_, progress);
 
-    ShowOffersStandIn();
+    ShowOffers();
     ShowUI();
 
     isCheckAchievement = true;
@@ -297,7 +311,7 @@ void EndGame::UploadScores(const std::string &path, int newBest) {
         return;
     int total = 0;
     for (const SongScore &record : PlayerData::Instance->ListSongScore)
-        total += std::max(record.BestScore, 0);
+        total = hr::AddSaturating(total, std::max(record.BestScore, 0));
     CoreUser *core = CoreUser::instance;
     if (!core || !core->user)
         return;
@@ -308,28 +322,6 @@ void EndGame::UploadScores(const std::string &path, int newBest) {
     hr::Log::Info("EndGame: {} leaderboard updates for '{}'", updates.size(), boardId);
 }
 
-void EndGame::ShowOffersStandIn() {
-    // The next-song offer and the star-unlocked songs are not built: neither shows.
-    SetShown(lbDescription, false);
-    SetShown(objNewSong, false);
-    SetShown(objUnlockedSong, false);
-    unlockedSong.clear();
-    bool plainReplay = true;
-    if (GSetting::IsTryPlay) {
-        const bool unlocked =
-            PlayerData::Instance && std::ranges::find(PlayerData::Instance->UnlockedLevel, GSetting::SelectedPath) !=
-                                        PlayerData::Instance->UnlockedLevel.end();
-        plainReplay = GSetting::TryPlayCount > 0 || starCount == 3 || unlocked;
-    }
-    SetShown(btnReplay, plainReplay);
-    SetShown(btnReplayAds, !plainReplay);
-    SetShown(lbTryPlayTitle, false);
-    SetShown(lbTryPlayDescription, false);
-    // A three-star try ends try-play mode.
-    if (GSetting::IsTryPlay && starCount == 3)
-        GSetting::IsTryPlay = false;
-}
-
 void EndGame::CheckAchievement() {
     if (!isCheckAchievement)
         return;
@@ -338,6 +330,11 @@ void EndGame::CheckAchievement() {
 
 hr::Routine EndGame::_CheckAchievement() {
     isCheckAchievement = false;
+    if (ShowsAdsAfterBoxes()) {
+        hr::Log::Info("Show Ads");
+        co_await hr::Seconds{0.25f};
+        RequestInterstitial();
+    }
     if (starCount == 3 || isNewRecord)
         ShowSnow(true);
     RaiseCounters();
@@ -415,8 +412,8 @@ hr::Routine EndGame::_ShowStar(int id, float timer, float delay) {
     }
     const Song *song = GameController::SelectedSong();
     const int bonuses[3] = {song ? song->StarBonus1 : 0, song ? song->StarBonus2 : 0, song ? song->StarBonus3 : 0};
-    const int from = goldCount + (id == 0 ? 0 : bonuses[id - 1]);
-    const int to = goldCount + bonuses[id];
+    const int from = hr::AddSaturating(goldCount, id == 0 ? 0 : bonuses[id - 1]);
+    const int to = hr::AddSaturating(goldCount, bonuses[id]);
     StartRoutine(_ShowScore(from, to));
     hr::Routine grow = Tween::Run(
         timer,
@@ -491,12 +488,12 @@ void EndGame::CreditGold() {
         return;
     creditPending_ = false;
     PlayerData *profile = PlayerData::Instance;
-    const int credit = goldCount + GetGoldBonus();
+    const int credit = hr::AddSaturating(goldCount, GetGoldBonus());
     if (!profile) {
         hr::Log::Error("EndGame: no profile; the run's {} gold is not credited", credit);
         return;
     }
-    profile->SetIntValue("PlayerGold", profile->Gold + credit);
+    profile->SetIntValue("PlayerGold", hr::AddSaturating(profile->Gold, credit));
     if (credit > 0)
         AnalyticHelper::Currency_Income(Currency::GOLD, "ingame", credit);
 }

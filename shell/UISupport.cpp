@@ -1,5 +1,7 @@
 #include "shell/UISupport.h"
 
+#include "core/AchievementData.h"
+
 #include "core/AnalyticHelper.h"
 #include "core/AppService.h"
 #include "core/GSetting.h"
@@ -607,6 +609,15 @@ void UISupport::ShowNoticeMessage(std::string_view message) {
         Instance->ShowNotice(std::string(message), [message](NoticeMessage &notice) { notice.ShowMessage(message); });
 }
 
+void UISupport::ShowNotKeptNoticeOnce() {
+    UISupport *ui = Instance;
+    const hr::Files *files = hr::Services::Get().files;
+    if (!ui || !files || files->NotKept().empty() || ui->state_.notKeptNoticeShown)
+        return;
+    ui->state_.notKeptNoticeShown = true;
+    ShowNoticeMessage(LocalizationManager::GetString("DATA_NOT_KEPT"));
+}
+
 void UISupport::ShowAchievementNotice(const std::optional<Achievement> &achievement) {
     UISupport *ui = Instance;
     if (!ui)
@@ -618,7 +629,13 @@ void UISupport::ShowAchievementNotice(const std::optional<Achievement> &achievem
         if (AchievementNotice *notice = popup->GetComponent<AchievementNotice>()) {
             notice->itemInfor = achievement;
             notice->Init();
+            return;
         }
+    // No notice could be made: nothing would clear the store's flag, and later notices must
+    // still show.
+    hr::Log::Error("UISupport::ShowAchievementNotice: no notice could be made");
+    if (AchievementData::Instance)
+        AchievementData::Instance->isShowing = false;
 }
 
 void UISupport::ShowSystemMessage(std::string_view message) {

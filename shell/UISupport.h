@@ -199,6 +199,10 @@ public:
     static void ShowPopup(std::string_view name, float delay);
     static void ShowNoticeMessage(NoticeMessageId messageId);
     static void ShowNoticeMessage(std::string_view message);
+    // The one notice that what the player does is not kept (the data folder or its preferences
+    // store cannot be written): "DATA_NOT_KEPT", once a program run, closing only closes. Shown
+    // by the home screen and the results, so never over the first run's tutorial card.
+    static void ShowNotKeptNoticeOnce();
     // One achievement, or none for "several achievements".
     static void ShowAchievementNotice(const std::optional<Achievement> &achievement);
     static void ShowSystemMessage(std::string_view message);
@@ -248,6 +252,11 @@ public:
     static void AchievementShowReceiveCurrency(Currency currency, int count);
     // The big sprite of a sale pack's reward; null for a currency that has none.
     [[nodiscard]] static std::shared_ptr<hr::Sprite> GetIconByCurrency(Currency currency);
+    // Buys the music event's prize song with real money (store product `iap`). Its completion,
+    // which unlocks the song, belongs to the results screen's event-song purchase; until that is
+    // in, the request is recorded here and logged.
+    static void BuyEventSong(std::string_view iap);
+    std::vector<std::string> eventSongPurchases;
     // After 0.5 s the sale window closes (whether or not it was open).
     static void CloseSalePopup();
     // The world position of an interface node brought into the flying-icon layer: through
@@ -344,5 +353,6 @@ private:
         uint64_t loadFrame = 0;
         hr::RoutineHandle coverFade;
         bool coverFadingOut = false;
+        bool notKeptNoticeShown = false;
     } state_;
 };

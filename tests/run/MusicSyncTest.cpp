@@ -7,6 +7,7 @@
 #include "platform/engine/Node.h"
 #include "platform/services/Files.h"
 #include "platform/services/HeadlessMusicSource.h"
+#include "progression/ContinuePlay.h"
 #include "run/GameController.h"
 #include "run/ball/BallController.h"
 #include "run/road/InfiniteRun.h"
@@ -103,6 +104,25 @@ TEST_F(MusicSyncTest, APauseKeepsTheRunsSongTimeAndResumesTheMusicThere) {
     EXPECT_NEAR(music->GetPosition(), kept, 2 * kFrame) << "the music goes on where the run stopped";
     services->music().SetDeviceRate(1.0);
     EXPECT_LT(RunFor(2, 1), kFrame);
+}
+
+TEST_F(MusicSyncTest, ARevivePutsBothClocksAtTheRevivePlaceAndTheyStayTogether) {
+    SetRemote(RemoteKey::ActiveDirectContinue, 1);
+    StartRun();
+    services->music().SetDeviceRate(1.004);
+    RunFor(5, 0);
+    // A decoy of the ball's own zone colour right on it: the run ends, the revive offer opens.
+    PlaceStaticBall(ball().currColor, true);
+    runner.Step(2);
+    ASSERT_FALSE(game().isPlaying);
+    ASSERT_TRUE(StepUntil([] { return ContinuePlay::instance != nullptr; }, 120));
+    ContinuePlay::instance->OnAdsDone(); // the revive advert has paid
+    ASSERT_TRUE(StepUntil([&] { return ContinuePlay::instance == nullptr && game().IsPlayShown(); }, 60));
+    EXPECT_NEAR(music->GetPosition(), road().RunSongTime(), 1e-3) << "the revive places the music too";
+    runner.Step();
+    TapPlay();
+    ASSERT_TRUE(StepUntil([&] { return game().isPlaying; }, 5));
+    EXPECT_LT(RunFor(3, 1), kFrame);
 }
 
 TEST_F(MusicSyncTest, TheBallsDrawnPoseMovesEveryFrameBetweenSteps) {
