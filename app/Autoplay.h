@@ -38,10 +38,10 @@ public:
     // False: the finger never moves (a scenario test of a player who does nothing).
     bool steer = true;
     // The catalogue Path of the song to play, or a .mid or .bin file (LocalSong); empty plays
-    // the first song. A named song is
-    // played from the launch even on a fresh data folder: the first-launch run of the first song
-    // is skipped, and the song starts through the normal change to the run scene (its files
-    // fetched as for any song), spending no life whatever its lock.
+    // the first song. A named song is played from the launch even on a fresh data folder: the
+    // first-launch run of the first song is skipped, and the song starts from the home screen
+    // through the normal change to the run scene (its files fetched as for any song), spending
+    // no life whatever its lock.
     std::string song;
     // Set once the results came up.
     bool finished = false;
