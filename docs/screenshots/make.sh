@@ -12,6 +12,9 @@
 #   demo.png    the renderer's demo scene (road, balls, gate, sky, fog, interface)
 #   settings.png  the home screen's settings panel (its tab tapped with the mouse)
 #   language.png  the language popup over it, just after a tap on Simplified Chinese
+#   tutorial.png, results.png
+#               the first-launch script of docs/scripts (real taps only): the tutorial card
+#               of the first run, the results of the won run
 # Each picture is the last frame of a run of the executable (--screenshot), on a fresh data
 # folder so every run is a first start (but the home screen's).
 set -euo pipefail
@@ -80,3 +83,13 @@ popup
 shot demo --demo --frames 150
 taps settings "474 190" "450 910"
 taps language "474 190" "450 910" "387 410" "155 711"
+
+# The first-launch script writes its pictures into the folder it runs in.
+mkdir -p "$data/script"
+game="$(cd "$build" && pwd)/hueroll"
+script="$(pwd)/docs/scripts/first-launch.txt"
+(cd "$data/script" && xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --script "$script" --data-dir data > /dev/null)
+for name in tutorial results; do
+  cp "$data/script/first-launch-$name.png" "$out/$name.png"
+done
+
