@@ -9,6 +9,7 @@
 #include "platform/services/Files.h"
 #include "platform/services/ServiceSet.h"
 #include "platform/ui/UiComponents.h"
+#include "run/road/InfiniteRun.h"
 #include "shell/GameBehaviours.h"
 
 namespace {
@@ -69,6 +70,8 @@ hr::Status DesktopScriptHost::Launch() {
     }
     hr::Log::Info("hueroll: script in a window {}x{}, data folder '{}'", options_.windowSize.x, options_.windowSize.y,
                   options_.dataFolder);
+    // The script steps a fixed 1/60 s a frame: the run follows those steps, not the device.
+    InfiniteRun::keepTimeWithMusic = false;
     game_->engine.LoadScene(std::string(HeadlessGame::kLaunchScene));
     return {};
 }

@@ -233,6 +233,10 @@ public:
     [[nodiscard]] float TempoFactor() const;
 
     // ---- keeping time with the music (InfiniteRun_Sync.cpp)
+    // Off where game time runs at a fixed pace whatever the real time (the window's script
+    // player, whose runs must not depend on how fast the machine draws): there the music's
+    // device time is not the game's, and following it would make the run depend on the load.
+    static inline bool keepTimeWithMusic = true;
     // An error over this is a hitch or a seek: the run is moved to the music at once.
     static constexpr double kSnapSeconds = 0.05;
     // The most a smaller error is slewed away in one frame.

@@ -27,7 +27,7 @@ double InfiniteRun::RunSongTime() const {
 void InfiniteRun::KeepTimeWithMusic() {
     SuperpoweredSDK *music = SuperpoweredSDK::Instance;
     GameController *gc = GameController::Instance;
-    const bool running = gc && gc->isPlaying && Controller && roadReady_ && !isTryStopped && !endOfRoadHandled_ &&
+    const bool running = keepTimeWithMusic && gc && gc->isPlaying && Controller && roadReady_ && !isTryStopped && !endOfRoadHandled_ &&
                          !isPrepareRound && music && music->IsPlaying();
     if (!running) {
         syncedTimer_ = -1;
