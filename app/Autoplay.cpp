@@ -1,9 +1,12 @@
 #include "app/Autoplay.h"
 
+#include "app/LocalSong.h"
+
 #include "core/GSetting.h"
 #include "menus/HomeController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
@@ -14,7 +17,9 @@
 #include "run/ball/BallController.h"
 #include "run/road/InfiniteRun.h"
 #include "run/road/RunnerController.h"
+#include "shell/InitController.h"
 #include "shell/UISupport.h"
+#include "songs/catalogue/Song.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,9 +118,11 @@ void Autoplay::Update(float /*dt*/) {
     GameController *game = GameController::Instance;
     if (!game) {
         gameId_ = 0;
-        // On the home screen (every launch after the first): its Play button plays the first song.
-        if (drivesScreens && HomeController::Instance && !UISupport::IsChangingScene() && !homePressed_)
-            homePressed_ = TapButton(kHomePlayPath);
+        // A named song is not the first launch's run: the launch opens the home screen instead.
+        if (!song.empty() && InitController::Instance)
+            GSetting::IsFirstPlay = false;
+        if (drivesScreens)
+            PlayFromHome();
         return;
     }
     if (game->InstanceId() != gameId_)
@@ -140,6 +147,40 @@ void Autoplay::Update(float /*dt*/) {
     }
     if (steer)
         SteerTowardOwnColour();
+}
+
+void Autoplay::PlayFromHome() {
+    HomeController *home = HomeController::Instance;
+    if (!home || UISupport::IsChangingScene() || homePressed_)
+        return;
+    if (song.empty()) {
+        // Every launch after the first: the home screen's Play button plays the first song.
+        homePressed_ = TapButton(kHomePlayPath);
+        return;
+    }
+    homePressed_ = true;
+    std::string path = song;
+    if (LocalSong::IsFile(song)) {
+        hr::Result<std::string> installed = LocalSong::Install(song);
+        if (!installed) {
+            hr::Log::Error("Autoplay: {}", installed.ErrorMessage());
+            Finish();
+            return;
+        }
+        path = *installed;
+    }
+    const auto it = std::find_if(GSetting::ListSong.begin(), GSetting::ListSong.end(),
+                                 [&](const Song &s) { return s.Path == path; });
+    if (it == GSetting::ListSong.end()) {
+        hr::Log::Error("Autoplay: the catalogue has no song '{}' and no such .mid or .bin file exists", song);
+        Finish();
+        return;
+    }
+    GSetting::SelectedId = static_cast<int>(it - GSetting::ListSong.begin());
+    GSetting::SelectedPath = it->Path;
+    GSetting::GameMode = GameMode::NORMAL;
+    GSetting::LineMode = LineMode::THREE;
+    UISupport::LoadLevel(UISupport::SCENE_GAME);
 }
 
 void Autoplay::StartWhenAsked() {
@@ -267,7 +308,9 @@ void Autoplay::Finish() {
         outcome.syncMaxMs = std::lround(road->GetMusicSync().maxMs);
         outcome.syncFinalMs = std::lround(road->GetMusicSync().finalMs);
     }
-    if (GSetting::SelectedId >= 0 && GSetting::SelectedId < static_cast<int>(GSetting::ListSong.size()))
+    if (!game && !song.empty())
+        outcome.song = song; // the named song never started
+    else if (GSetting::SelectedId >= 0 && GSetting::SelectedId < static_cast<int>(GSetting::ListSong.size()))
         outcome.song = GSetting::ListSong[static_cast<size_t>(GSetting::SelectedId)].Path;
     else
         outcome.song = GSetting::SelectedPath;

@@ -43,6 +43,12 @@ public:
 
     // False: the finger never moves (a scenario test of a player who does nothing).
     bool steer = true;
+    // The catalogue Path of the song to play, or a .mid or .bin file (LocalSong); empty plays
+    // the first song. A named song is played from the launch even on a fresh data folder: the
+    // first-launch run of the first song is skipped, and the song starts from the home screen
+    // through the normal change to the run scene (its files fetched as for any song), spending
+    // no life whatever its lock.
+    std::string song;
     // False: plays runs only (no button, no quit at the results).
     bool drivesScreens = true;
     // Set once the results came up.
@@ -64,6 +70,8 @@ public:
 
 private:
     void StartWhenAsked();
+    // On the home screen: starts `song`, or the first song through the Play button.
+    void PlayFromHome();
     void SteerTowardOwnColour();
     // Taps the revive offer's No thanks once it shows.
     void DeclineOffer();

@@ -3,9 +3,10 @@
 // The window back end runs where there is a display and it was built; --headless (or no display)
 // runs the same game on the simulated clock. For scripts: --frames N stops after N frames,
 // --song-seconds S once the song has played S seconds, and --screenshot FILE writes the last
-// frame (window only). --script FILE plays a script through the touch path (app/ScriptPlayer.h).
-// The console shows warnings and errors (everything with --verbose); the data folder's log file
-// holds every line.
+// frame (window only). --autoplay plays the first song with a scripted finger, --song PATH a song
+// of the catalogue (or a .mid or .bin file). --script FILE plays a script through the touch path
+// (app/ScriptPlayer.h). The console shows warnings and errors (everything with --verbose); the
+// data folder's log file holds every line.
 
 #include "app/Autoplay.h"
 #include "app/HeadlessGame.h"
@@ -46,6 +47,7 @@ struct Options {
     bool headless = false;
     bool autoplay = false;
     bool demo = false;
+    std::string song;
     std::string dataDir;
     long frames = -1;
     double songSeconds = -1;
@@ -147,6 +149,8 @@ int RunHeadless(const Options &options) {
     HeadlessGame game(def);
     hr::HeadlessRunner &runner = game.runner();
     Autoplay *autoplay = options.autoplay ? &game.StartAutoplay() : nullptr;
+    if (autoplay)
+        autoplay->song = options.song;
 
     hr::Log::Info("hueroll: headless, data folder '{}', assets '{}'", options.dataDir, def.assetsFolder);
     if (!options.screenshot.empty())
@@ -204,6 +208,8 @@ int RunDesktop(const Options &options, int width, int height) {
     else
         engine.LoadScene(std::string(HeadlessGame::kLaunchScene));
     Autoplay *autoplay = options.autoplay && !options.demo ? &Autoplay::Start(engine) : nullptr;
+    if (autoplay)
+        autoplay->song = options.song;
     const int status = (*desktop)->Run(
         {.frames = options.frames, .songSeconds = options.songSeconds, .screenshotPath = options.screenshot});
     PrintAutoplayResult(autoplay);
@@ -257,6 +263,9 @@ int main(int argc, char **argv) {
     cli.add_flag("--headless", options.headless, "Run without a window, on the simulated clock");
     auto *autoplay =
         cli.add_flag("--autoplay", options.autoplay, "Play the song with a scripted finger and print the result");
+    cli.add_option("--song", options.song,
+                   "Autoplay: the catalogue song (its Path), or the .mid or .bin file, to play instead of the first song")
+        ->needs(autoplay);
     cli.add_option("--data-dir", options.dataDir, "Persistent data folder (default: $XDG_DATA_HOME/hueroll)");
     auto *frames = cli.add_option("--frames", numbers.frames, "Run this many frames, then exit");
     auto *songSeconds =

@@ -1,4 +1,5 @@
-// songmaker: makes the song that ships inside the game from source. It composes the score,
+// songmaker: makes a song of the game from source: the first song (the one that ships inside the
+// game) or, with --song, a song of the downloadable catalogue. It composes the score,
 // writes its content as a Standard MIDI File, encrypts that into "<name>.bin" with the build's
 // content key, renders the music with the song tools' synthesiser and encodes "<name>.mp3".
 // It reads the encrypted file back through the game's own reader before it reports success.
@@ -8,6 +9,7 @@
 #include "songs/content/CryptoHelper.h"
 #include "songs/content/NoteGeneration.h"
 #include "tools/songtools/AudioEncoder.h"
+#include "tools/songtools/CatalogueSong.h"
 #include "tools/songtools/FirstSong.h"
 #include "tools/songtools/SongContent.h"
 #include "tools/songtools/Synth.h"
@@ -26,18 +28,27 @@ int Fail(const std::string &message) {
 } // namespace
 
 int main(int argc, char **argv) {
-    CLI::App cli{"songmaker: makes the first song's audio (.mp3) and encrypted content (.bin)"};
+    CLI::App cli{"songmaker: makes a song's audio (.mp3) and encrypted content (.bin)"};
     std::string outDir;
     std::string name = "hueroll_first";
     std::string midiPath;
+    std::string song;
     cli.add_option("--out-dir", outDir, "Folder that receives <name>.mp3 and <name>.bin")->required();
     cli.add_option("--name", name, "File name of the song without its ending");
+    cli.add_option("--song", song, "Compose this catalogue song (its Path without \".mp3\") instead of the first song");
     cli.add_option("--midi", midiPath, "Also write the plain content to this .mid file (for inspection)");
     CLI11_PARSE(cli, argc, argv);
     if (!hr::Files::IsPlainFileName(name + ".mp3"))
         return Fail(fmt::format("'{}' is not a plain file name", name));
 
-    hr::Result<SongScore> score = FirstSong::Compose();
+    hr::Result<SongScore> score = hr::MakeError("no song");
+    if (song.empty()) {
+        score = FirstSong::Compose();
+    } else if (const CatalogueSong::Style *style = CatalogueSong::Find(song)) {
+        score = CatalogueSong::Compose(*style);
+    } else {
+        return Fail(fmt::format("no catalogue song is composed under the name '{}'", song));
+    }
     if (!score)
         return Fail(score.ErrorMessage());
 

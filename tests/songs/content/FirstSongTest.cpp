@@ -6,9 +6,9 @@
 #include "tools/songtools/FirstSong.h"
 
 #include "platform/services/Files.h"
-#include "songs/content/ContentNoteGenerator.h"
 #include "songs/content/CryptoHelper.h"
 #include "tools/songtools/SongContent.h"
+#include "tests/songs/content/RoadContent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,50 +22,11 @@ namespace {
 constexpr const char *kFirstSong = "hueroll_first";
 constexpr float kBreakMargin = 0.5f;
 
-std::vector<NoteData> ListOf(const std::vector<uint8_t> &midi, Difficulty difficulty) {
-    std::vector<NoteData> out;
-    ContentNoteGenerator generator;
-    hr::Status s = generator.GenerateNotes(
-        midi, difficulty, nullptr, [&](std::vector<NoteData> notes) { out = std::move(notes); }, nullptr);
-    EXPECT_TRUE(s) << s.ErrorMessage();
-    return out;
-}
-
-// The run's approximate equality of two times.
-bool Approximately(float a, float b) {
-    const float larger = std::max(std::abs(a), std::abs(b));
-    return std::abs(a - b) < std::max(1e-6f * larger, 8 * 1.4e-45f);
-}
-
-// Note groups as the level layout forms them: consecutive notes at the group's first time.
-std::vector<std::pair<float, std::vector<int>>> Groups(const std::vector<NoteData> &notes) {
-    std::vector<std::pair<float, std::vector<int>>> groups;
-    for (const NoteData &n : notes) {
-        if (groups.empty() || !Approximately(n.timeAppear, groups.back().first))
-            groups.push_back({n.timeAppear, {}});
-        groups.back().second.push_back(n.stringIndex);
-    }
-    return groups;
-}
-
-// Break notes as the road builder finds them in the Easy list.
-std::vector<float> Breaks(const std::vector<NoteData> &easy) {
-    std::vector<float> breaks;
-    for (size_t i = 1; i < easy.size(); ++i)
-        if (easy[i].stringIndex == 4 && !Approximately(easy[i].timeAppear, easy[i - 1].timeAppear))
-            breaks.push_back(easy[i].timeAppear);
-    return breaks;
-}
-
-bool IsLane(int index) { return index >= 0 && index <= 2; }
-
-struct Lists {
-    std::vector<NoteData> easy, normal, advanced;
-};
-
-Lists ListsOf(const std::vector<uint8_t> &midi) {
-    return {ListOf(midi, Difficulty::Easy), ListOf(midi, Difficulty::Normal), ListOf(midi, Difficulty::Advanced)};
-}
+using road_content::Breaks;
+using road_content::Groups;
+using road_content::IsLane;
+using road_content::Lists;
+using road_content::ListsOf;
 
 } // namespace
 

@@ -1,0 +1,36 @@
+# Plays every catalogue song with the autoplay headless, each on a fresh data folder of its own
+# (so each downloads from the content folder first), all at once, and fails unless every run
+# reaches its end.
+#   cmake -DHUEROLL=<executable> -DSONGS="<path>;<path>..." -DWORK=<folder> -P AutoplayCatalogue.cmake
+set(root ${WORK}/autoplay-catalogue)
+file(REMOVE_RECURSE ${root})
+file(MAKE_DIRECTORY ${root})
+# The runs are independent: each in the background, its output in its own file.
+set(script "")
+foreach(song IN LISTS SONGS)
+  string(APPEND script "'${HUEROLL}' --headless --autoplay --song '${song}' --data-dir '${root}/${song}' "
+                       "> '${root}/${song}.out' 2>&1; echo $? > '${root}/${song}.status' &\n")
+endforeach()
+string(APPEND script "wait\n")
+execute_process(COMMAND sh -c "${script}")
+set(failed "")
+foreach(song IN LISTS SONGS)
+  file(READ ${root}/${song}.out out)
+  set(status "none")
+  if(EXISTS ${root}/${song}.status)
+    file(STRINGS ${root}/${song}.status status LIMIT_COUNT 1)
+  endif()
+  string(REGEX MATCH "autoplay: song [^\n]*" line "${out}")
+  message(STATUS "${song}: exit ${status}: ${line}")
+  if(NOT status STREQUAL "0" OR NOT line MATCHES "^autoplay: song ${song} .*end-reached yes")
+    list(APPEND failed ${song})
+    string(REGEX MATCHALL "\\[(error|warning)\\][^\n]*" problems "${out}")
+    foreach(p IN LISTS problems)
+      message(STATUS "  ${p}")
+    endforeach()
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "these songs did not reach their end: ${failed}")
+endif()
+file(REMOVE_RECURSE ${root})
