@@ -220,8 +220,9 @@ void UISupport::Pay(const ShopItem &itemInfor) {
         PayShowReceiveCurrency(itemInfor);
         break;
     case Currency::LIVE24H:
+        // A period bought while one runs adds its day: the running one was paid for too.
         if (profile)
-            profile->SetInfinite24hLive();
+            profile->ExtendInfinite24hLive();
         ReloadPremiumShop(Currency::LIVE);
         ReloadTreasureTab();
         break;

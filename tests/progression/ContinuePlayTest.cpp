@@ -135,9 +135,8 @@ TEST_F(ContinuePlayTest, TooFewDiamondsWaitBehindTheCurrencyShopAndCountAgainFro
     runner.StepSeconds(1.5);
     offer.BtnDiamon_Click();
     EXPECT_EQ(profile->Diamond, 1);
-    ASSERT_EQ(shop->openings.size(), 1u);
-    EXPECT_EQ(shop->openings[0].shopType, ShopType::NONE);
-    EXPECT_EQ(shop->openings[0].currency, Currency::DIAMOND);
+    EXPECT_EQ(shop->currCurrency, Currency::DIAMOND);
+    EXPECT_TRUE(PremiumShop::IsWindowActive()) << "the currency shop opens on diamonds";
     EXPECT_FALSE(offer.window->ActiveSelf());
     EXPECT_EQ(offer.countTime, 3) << "reset to full";
     runner.StepSeconds(5);

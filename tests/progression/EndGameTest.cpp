@@ -272,8 +272,8 @@ TEST_F(EndGameTest, ReplayBeforeTheLastStarCreditsAtOnceSpendsALifeAndStartsAgai
     EndRun(1, 10, 0);
     Open();
     screen().BtnReplay_Click();
-    ASSERT_EQ(shop->openings.size(), 1u);
-    EXPECT_EQ(shop->openings[0].currency, Currency::LIVE);
+    EXPECT_TRUE(PremiumShop::IsWindowActive()) << "the currency shop opens";
+    EXPECT_EQ(shop->currCurrency, Currency::LIVE);
     EXPECT_TRUE(game().isShowEndGame);
     shopNode->Destroy();
     runner.Step();

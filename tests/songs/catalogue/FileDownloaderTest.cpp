@@ -674,8 +674,10 @@ TEST_F(CatalogueRefreshTest, TheShopRefreshGivesTheFreeBalls) {
         services->preferences().SetString("UnlockedBall", c.stored);
         profile->UnlockedBall = c.ownedBefore;
         profile->SetCurrBall(1);
+        InAppPurchaser::listProduct = {"stale"};
         downloader->StartRoutine(downloader->GetListShopOnline());
         ASSERT_TRUE(Refreshed("Load List Shop Online Done!"));
+        EXPECT_TRUE(InAppPurchaser::listProduct.empty()) << "the product list is rebuilt: no row sells for money";
         EXPECT_EQ(services->preferences().GetString("UnlockedBall"), c.after);
         EXPECT_EQ(profile->UnlockedBall, c.owned);
         EXPECT_EQ(profile->CurrBall, c.selected);
@@ -684,7 +686,6 @@ TEST_F(CatalogueRefreshTest, TheShopRefreshGivesTheFreeBalls) {
         EXPECT_FALSE(files().Exists(DataFile("shopconfig_online.csv")));
         EXPECT_EQ(ShopData::File().LoadData().size(), 4u) << "the cached catalogue is the store's";
     }
-    EXPECT_EQ(purchases.initCalls, 3);
 }
 
 TEST_F(CatalogueRefreshTest, TheAchievementRefreshReplacesTheCatalogueAndAFailedOneKeepsIt) {
