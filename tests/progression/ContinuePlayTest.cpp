@@ -128,8 +128,9 @@ TEST_F(ContinuePlayTest, DiamondsPayForOneReviveOnce) {
 
 TEST_F(ContinuePlayTest, TooFewDiamondsWaitBehindTheCurrencyShopAndCountAgainFromFull) {
     SetRemote(RemoteKey::ShowContinueWithoutDiamond, 0);
-    Node *shopNode = runner.engine().CreateNode("Shop");
-    PremiumShop *shop = shopNode->AddComponent<PremiumShop>();
+    PremiumShop *shop = PremiumShop::Instance;
+    ASSERT_NE(shop, nullptr) << "the game scene's currency shop";
+    Node *shopNode = &shop->node();
     profile->SetIntValue("PlayerDiamond", 1);
     ContinuePlay &offer = Open();
     runner.StepSeconds(1.5);

@@ -266,8 +266,9 @@ TEST_F(EndGameTest, ReplayBeforeTheLastStarCreditsAtOnceSpendsALifeAndStartsAgai
     EXPECT_EQ(Gold(), gold + 56) << "the stopped sequence credits nothing more";
 
     // No lives: the currency shop opens on lives and nothing else happens.
-    Node *shopNode = runner.engine().CreateNode("Shop");
-    PremiumShop *shop = shopNode->AddComponent<PremiumShop>();
+    PremiumShop *shop = PremiumShop::Instance;
+    ASSERT_NE(shop, nullptr) << "the game scene's currency shop";
+    Node *shopNode = &shop->node();
     profile->SetIntValue("PlayerLive", 0);
     EndRun(1, 10, 0);
     Open();
