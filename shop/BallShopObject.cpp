@@ -20,6 +20,7 @@ void BallShopObject::Init() {
     imgBorder = Bind<hr::Image>("Border");
     lockObj = Bind<hr::Node>("Lock");
     itemId = ShopItem::Truncate(itemInfor.Earn);
+    node().SetName("ball-" + std::to_string(itemId)); // a tile is found by its item
     SetSprite(imgItem, UiAtlas(), "ball_" + std::to_string(itemId));
     CheckLockItem();
     LoadArrow();

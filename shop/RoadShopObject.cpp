@@ -20,6 +20,7 @@ void RoadShopObject::Init() {
     imgBorder = Bind<hr::Image>("Border");
     lockObj = Bind<hr::Node>("Lock");
     itemId = ShopItem::Truncate(itemInfor.Earn);
+    node().SetName("road-" + std::to_string(itemId)); // a tile is found by its item
     SetSprite(imgItem, HomeAtlas(), "road_" + std::to_string(itemId - 1));
     CheckLockItem();
     LoadBorder();

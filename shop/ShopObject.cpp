@@ -88,6 +88,7 @@ int ShopObject::Rank(const ShopItem &row) {
 
 void ShopObject::Init(bool isFreeShop) {
     IsFreeShop = isFreeShop;
+    node().SetName("item-" + std::to_string(itemInfor.Id)); // a row is found by its catalogue row
     icon = Bind<hr::Image>("Icon");
     earn = Bind<hr::Text>("Value");
     earnType = Bind<hr::Text>("Type");
