@@ -72,6 +72,9 @@ void InAppPurchaser::Buy(const std::string &productId) {
         hr::Log::Info("InAppPurchaser: '{}' is being bought already", productId);
         return;
     }
+    // The catalogues may have loaded or changed since the list was last made.
+    if (std::find(listProduct.begin(), listProduct.end(), productId) == listProduct.end())
+        Init();
     pending_.push_back(productId);
     hr::Log::Info("InAppPurchaser: buying '{}'", productId);
     // The answer may come after this facade is gone: it is checked on arrival.
