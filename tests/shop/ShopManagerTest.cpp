@@ -22,11 +22,9 @@ class ShopManagerTest : public ShopFixture {
 protected:
     static std::string SpriteName(const Image *image) { return image && image->sprite ? image->sprite->name : ""; }
     int Counter(AchievementType type) const { return AchievementData::GetInt(type); }
-    // The advert on screen ends as watched (or skipped).
-    void EndAdvert(bool watched) {
-        LocalAdverts &ads = world->services().adverts();
-        (void)watched;
-        ads.FinishNow();
+    // The advert on screen ends now, as its script says (watched unless told otherwise).
+    void EndAdvert() {
+        world->services().adverts().FinishNow();
         world->Step(2);
     }
 };
@@ -117,10 +115,10 @@ TEST_F(ShopManagerTest, BallTabBuysWithEachCurrencyUnlocksByAdvertAndMakesABallC
     EXPECT_FALSE(Shown(shop->btnBallUnlock));
     world->services().adverts().ScriptNext(LocalAdverts::Outcome::Skip);
     Click("BallShop/BtnUnlockADS");
-    EndAdvert(false);
+    EndAdvert();
     EXPECT_FALSE(Owns(profile->UnlockedBall, 4));
     Click("BallShop/BtnUnlockADS");
-    EndAdvert(true);
+    EndAdvert();
     EXPECT_TRUE(Owns(profile->UnlockedBall, 4));
     EXPECT_EQ(profile->Gold, 50);
     EXPECT_EQ(profile->Diamond, 1);
@@ -172,7 +170,7 @@ TEST_F(ShopManagerTest, TheAdvertUnlockPaysForTheTileChosenWhenItWasAskedFor) {
     Click("BallList/ball-4");
     Click("BallShop/BtnUnlockADS");
     Click("BallList/ball-2"); // chosen while the advert runs
-    EndAdvert(true);
+    EndAdvert();
     EXPECT_TRUE(Owns(profile->UnlockedBall, 4));
     EXPECT_FALSE(Owns(profile->UnlockedBall, 2));
     EXPECT_TRUE(Shown(shop->btnBallUnlock)) << "the tile on show keeps its own controls";
