@@ -24,6 +24,8 @@ namespace {
 
 using CS = ConfigString;
 constexpr double kDaySeconds = 86400;
+// The index of the super box, the fifth and last gift of a daily-gift cycle.
+constexpr int kLastDailyGift = 4;
 
 std::string Pad2(int64_t v) { return v <= 9 && v >= 0 ? fmt::format("0{}", v) : fmt::format("{}", v); }
 
@@ -159,8 +161,10 @@ void PlayerData::CheckDailyGift() {
         reset();
     } else if (d > 0 &&
                (stored.tm_year != now.tm_year || stored.tm_mon != now.tm_mon || stored.tm_mday < now.tm_mday)) {
-        // Only a stored day before today opens the next gift: a clock set back never does.
-        SetIntValue(CS::DailyGiftUnlocked, DailyGiftUnlocked + 1);
+        // Only a stored day before today opens the next gift: a clock set back never does. The
+        // super box is the last gift of a cycle: it stays open, and no gift follows it.
+        if (DailyGiftUnlocked < kLastDailyGift)
+            SetIntValue(CS::DailyGiftUnlocked, DailyGiftUnlocked + 1);
         SetStringValue(CS::CheckDailyGiftTime, hr::FormatDecimal(today));
     }
 }

@@ -466,14 +466,6 @@ hr::Routine HomeController::AutoPopupsAfterStart() {
     LoadChallenge();
 }
 
-// The sale offers choose the sale on show (and open it on the second visit of the day) when
-// they are built; until then no sale is on offer from here.
-void HomeController::LoadSale() {
-    ++loadSaleCalls;
-    if (btnSale && !GSetting::saleItem)
-        btnSale->node().SetActive(false);
-}
-
 // The song challenge sets its button up (and opens on the third visit of the day) when it is
 // built.
 void HomeController::LoadChallenge() { ++loadChallengeCalls; }
@@ -543,16 +535,6 @@ void HomeController::BtnChallenge_Click() {
 void HomeController::BtnNoteEvent_Click() {
     SoundManager::Play(SoundKey::CLICK);
     UISupport::ShowPopup(UISupport::POPUP_NOTE_EVENT_UI, 0.0f);
-}
-
-void HomeController::BtnSale_Click() {
-    SoundManager::Play(SoundKey::CLICK);
-    if (GSetting::saleType == SaleType::SPECIAL_OFFER)
-        AnalyticHelper::BtnSpecialOffer();
-    else
-        AnalyticHelper::BtnGlobalSale();
-    // The sale window opens itself here when the sale offers are built.
-    hr::Log::Info("HomeController::BtnSale_Click: the sale window is not built yet");
 }
 
 bool HomeController::IsNewVersion() {

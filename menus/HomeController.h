@@ -158,7 +158,12 @@ public:
     // The remote LastVersion is a dotted version (2 to 4 whole parts) above the application's.
     [[nodiscard]] static bool IsNewVersion();
     void LoadChallenge();
+    // Whether choosing the sale may open the sale window (the second home visit of the day).
+    enum class SaleOpening { MayOpen, NeverOpen };
+    // Chooses the sale on show and sets the sale button; the home screen's choice may open the
+    // window, a grant's choice never does.
     void LoadSale();
+    void LoadSale(SaleOpening opening);
 
     // --- the song list
     // Builds the list anew: with `isFirst` the catalogue is reloaded and the list goes to its top.

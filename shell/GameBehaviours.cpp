@@ -63,6 +63,7 @@
 #include "shell/UISupport.h"
 #include "shop/BallShopObject.h"
 #include "shop/DailyReward.h"
+#include "shop/SaleShop.h"
 #include "shop/InAppPurchaser.h"
 #include "shop/MisteryBoxReward.h"
 #include "shop/PremiumShop.h"
@@ -167,6 +168,7 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<EndGame>("EndGame", EndGame::ReadTemplate);
     RegisterWindow<PremiumShop>(registry, "PremiumShop");
     RegisterWindow<DailyReward>(registry, "DailyReward");
+    RegisterWindow<SaleShop>(registry, "SaleShop");
     RegisterWindow<MisteryBoxReward>(registry, "MisteryBoxReward");
     RegisterPopup<ReceiveCurrency>(registry, "ReceiveCurrency");
     RegisterPopup<ReceiveSpecial>(registry, "ReceiveSpecial");

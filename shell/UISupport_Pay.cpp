@@ -295,7 +295,7 @@ hr::Routine UISupport::_CloseSalePopup() {
         sale->Close();
     // The grant may have used up the offer on show: the home screen chooses again.
     if (HomeController *home = HomeController::Instance)
-        home->LoadSale();
+        home->LoadSale(HomeController::SaleOpening::NeverOpen);
 }
 
 // ---------------------------------------------------------------------------------------------

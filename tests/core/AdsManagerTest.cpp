@@ -87,7 +87,8 @@ protected:
             {"ChallengeUI::OnUnlockLevelDone", challenge->unlockLevelDoneCalls},
             {"ChallengeUI::OnDoubleRewardsAdsDone", challenge->doubleRewardsAdsDoneCalls},
             {"ContinuePlay::OnAdsDone", OfferClosed() ? 1 : 0},
-            {"DailyReward::OnRewardAdsDone", gift->rewardAdsDoneCalls},
+            // A paid doubling claims the day's gift.
+            {"DailyReward::OnRewardAdsDone", profile->DailyGiftReceived + 1},
             {"EndGame::OnTryPlayReplayAdsDone", results->tryPlayReplayAdsDoneCalls},
             {"EndGame::OnNewSongUnlockAdsDone", results->newSongUnlockAdsDoneCalls},
             {"MisteryBoxReward::OnMisteryOpenAdsDone", box->misteryOpenAdsDoneCalls},

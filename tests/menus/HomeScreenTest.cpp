@@ -167,10 +167,10 @@ TEST_F(HomeScreenTest, TheDailyGiftsOpenHalfASecondIntoTheFirstVisitOfTheDayOnly
     ASSERT_NE(DailyReward::Instance, nullptr);
     EXPECT_EQ(AchievementData::GetInt(AchievementType::LOAD_HOME_IN_DAY), 1);
     world->Step(25);
-    EXPECT_EQ(DailyReward::Instance->initCalls, 0) << "not before half a second";
+    EXPECT_FALSE(DailyReward::Instance->IsShown()) << "not before half a second";
     EXPECT_EQ(home->loadSaleCalls, 0);
     world->Step(10);
-    EXPECT_EQ(DailyReward::Instance->initCalls, 1);
+    EXPECT_TRUE(DailyReward::Instance->IsShown());
     EXPECT_EQ(home->loadSaleCalls, 1) << "the sale and the challenge are set up on every visit";
     EXPECT_EQ(home->loadChallengeCalls, 1);
 
@@ -179,7 +179,7 @@ TEST_F(HomeScreenTest, TheDailyGiftsOpenHalfASecondIntoTheFirstVisitOfTheDayOnly
         Relaunch();
         world->Step(40);
         EXPECT_EQ(AchievementData::GetInt(AchievementType::LOAD_HOME_IN_DAY), visit);
-        EXPECT_EQ(DailyReward::Instance->initCalls, 0) << "the gift still waits, but not on this visit";
+        EXPECT_FALSE(DailyReward::Instance->IsShown()) << "the gift still waits, but not on this visit";
         EXPECT_EQ(home->loadSaleCalls, 1);
         EXPECT_EQ(home->loadChallengeCalls, 1);
     }

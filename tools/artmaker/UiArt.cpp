@@ -124,6 +124,10 @@ void AddIcons(AtlasBuilder &ui, const Lettering &letters, const std::array<Color
     ui.Add("icon_vip", IconOf(vip));
     ui.Add("icon_note", IconOf([](Image &i) { IconArt::Note(i, kMid, 104, Palette::kPink); }));
     ui.Add("icon_video", IconOf([](Image &i) { IconArt::Video(i, kMid, 110); }));
+    ui.Add("icon_noads", IconOf([](Image &i) {
+               IconArt::Video(i, kMid, 110);
+               IconArt::Strike(i, kMid, 110);
+           }));
     ui.Add("icon_giftbox", IconOf([](Image &i) { IconArt::Gift(i, kMid, 110, Palette::kPink, Palette::kGold); }));
     ui.Add("mistery_box", IconOf([&letters](Image &i) {
                IconArt::Gift(i, kMid, 110, Palette::kDusk.Shade(0.15f), Palette::kDiamond);
