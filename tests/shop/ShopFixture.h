@@ -68,6 +68,13 @@ protected:
         profile->UnlockedRoad = {1};
         profile->SetCurrBall(1);
         profile->SetCurrRoad(1);
+        // The first visit of the day opens the daily gifts half a second on: closed, as a
+        // player would, so it covers nothing.
+        world->run().StepSeconds(0.7);
+        if (world->ui().IsVisible("DailyReward/Window/0.BtnClose")) {
+            Click("DailyReward/Window/0.BtnClose");
+            world->run().StepSeconds(0.5);
+        }
         world->services().analytics().Clear();
     }
 

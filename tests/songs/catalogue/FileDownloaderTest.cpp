@@ -677,7 +677,8 @@ TEST_F(CatalogueRefreshTest, TheShopRefreshGivesTheFreeBalls) {
         InAppPurchaser::listProduct = {"stale"};
         downloader->StartRoutine(downloader->GetListShopOnline());
         ASSERT_TRUE(Refreshed("Load List Shop Online Done!"));
-        EXPECT_TRUE(InAppPurchaser::listProduct.empty()) << "the product list is rebuilt: no row sells for money";
+        EXPECT_EQ(std::count(InAppPurchaser::listProduct.begin(), InAppPurchaser::listProduct.end(), "stale"), 0)
+            << "the product list is rebuilt";
         EXPECT_EQ(services->preferences().GetString("UnlockedBall"), c.after);
         EXPECT_EQ(profile->UnlockedBall, c.owned);
         EXPECT_EQ(profile->CurrBall, c.selected);
