@@ -228,7 +228,8 @@ void UISupport::Pay(const ShopItem &itemInfor) {
         break;
     case Currency::ROAD:
     case Currency::BALL:
-        GrantItem(itemInfor.EarnType, earn, false);
+        // An item owned already is no purchase: it is neither unlocked again nor counted.
+        GrantItem(itemInfor.EarnType, earn, true);
         ReloadFreeShop();
         break;
     case Currency::NOADS:

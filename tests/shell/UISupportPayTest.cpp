@@ -148,8 +148,8 @@ TEST_F(UISupportPayTest, EachKindGrantsItsEffectOnTheProfile) {
              EXPECT_TRUE(owns(profile->UnlockedBall, 4));
              EXPECT_EQ(AchievementData::GetInt(AchievementType::BUY_BALL), 1);
          }},
-        {"a ball owned already is counted again", Row(Currency::BALL, 4),
-         [] { EXPECT_EQ(AchievementData::GetInt(AchievementType::BUY_BALL), 2); }},
+        {"a ball owned already is not counted again", Row(Currency::BALL, 4),
+         [] { EXPECT_EQ(AchievementData::GetInt(AchievementType::BUY_BALL), 1); }},
         {"a road, counted", Row(Currency::ROAD, 3),
          [&] {
              EXPECT_TRUE(owns(profile->UnlockedRoad, 3));
