@@ -36,6 +36,9 @@ public:
     static inline bool IsTestRemote = false;
     static inline bool IsDisableEndlessMode = false;
     static inline bool IsGodMode = false;
+    // God mode switched on from the settings' debug control: it stays until switched off there,
+    // and what ends another god mode (a try of the event's prize song) leaves it on.
+    static inline bool IsDebugGodMode = false;
     static inline bool IsUseContentTool = false;
     static inline bool IsActiveFacebook = false;
     static inline bool IsShowTimeInRoad = false;

@@ -323,7 +323,7 @@ int PlayerData::GetVersion() const { return ReadInt(CS::PlayerDataVersion, 0); }
 // ---------------------------------------------------------------------------------------------
 // Balances and switches
 
-void PlayerData::SetIntValue(std::string_view key, int value) {
+void PlayerData::SetIntValue(std::string_view key, int value, LiveUse use) {
     hr::Log::Info("SetIntValue {} {}", key, value);
     hr::Preferences &prefs = Store();
     bool balance = key == CS::PlayerGold || key == CS::PlayerDiamond || key == CS::PlayerLive;
@@ -345,9 +345,9 @@ void PlayerData::SetIntValue(std::string_view key, int value) {
         if (value >= Live) {
             Live = value;
             prefs.SetInt(key, value);
-        } else if (IsVIP) {
+        } else if (IsVIP && use == LiveUse::Play) {
             hr::Log::Info("VIP");
-        } else if (Now() <= Infinite24hLive) {
+        } else if (Now() <= Infinite24hLive && use == LiveUse::Play) {
             hr::Log::Info("Infinite 24h live");
         } else {
             if (AchievementData::Instance)

@@ -24,6 +24,7 @@
 #include "progression/Challenge.h"
 #include "songs/catalogue/Song.h"
 
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -108,9 +109,14 @@ public:
     // The launch's migration: steps stored version + 1 up to 3, then the version is written.
     void MigrateToCurrentVersion();
 
+    // Why lives go down: a play is free while lives are (VIP, 24-hour lives), but a price in
+    // lives is a purchase, taken from the stored lives whatever the player's status.
+    enum class LiveUse : uint8_t { Play = 0, Purchase = 1 };
+
     // The only way a balance changes: "PlayerGold", "PlayerDiamond", "PlayerLive",
-    // "DailyGiftReceived", "DailyGiftUnlocked"; any other key changes nothing.
-    void SetIntValue(std::string_view key, int value);
+    // "DailyGiftReceived", "DailyGiftUnlocked"; any other key changes nothing. A lower
+    // "PlayerLive" is refused for a play while lives are free, never for a purchase.
+    void SetIntValue(std::string_view key, int value, LiveUse use = LiveUse::Play);
     // "PlayerLastTimeAddLive" or "CheckDailyGiftTime" = the decimal number in `value`.
     void SetStringValue(std::string_view key, std::string_view value);
 

@@ -224,8 +224,12 @@ void HomeController::Start() {
             levelScroll->onValueChanged.AddListener(this, [this](glm::vec2 delta) { ScrollMoved(delta); });
     }
     // 12-14.
-    if (SuperpoweredSDK *music = SuperpoweredSDK::Instance; music && music->IsPlaying())
-        music->PauseMusic();
+    if (SuperpoweredSDK *music = SuperpoweredSDK::Instance) {
+        // A run faded its song up to the song's own volume; the home screen's music plays at full.
+        music->songVolume = 1;
+        if (music->IsPlaying())
+            music->PauseMusic();
+    }
     LoadLastSong();
     UISupport::ShowCurrency();
     // 15-20.

@@ -191,7 +191,7 @@ public:
     void PlaySong(std::string_view songPath);
     // Pays a locked gold or diamond song, unlocks it and plays it.
     void BuySong(std::string_view songPath);
-    // The home Play button: the catalogue's level-0 song, free.
+    // The home Play button: the catalogue's level-0 song, free; without one nothing starts.
     void BtnPlay_Click();
     // Let's go: the last song again.
     void BtnLetgo_Click();

@@ -34,6 +34,7 @@ constexpr int kWindowBefore = 2;   // the window keeps two ids above its centre 
 constexpr int kWindowAfter = 5;    // and five below
 constexpr float kHeadRoom = 380;   // above row 0
 constexpr float kHeadRoomCD = 680; // with the music CD in the head
+constexpr float kListMaxWidth = 1080; // the design width
 constexpr std::string_view kRowPrefix = "song-";
 
 float HeadRoom() { return RemoteCfg::GetInt(RemoteKey::ActiveHomeMusicCD) == 1 ? kHeadRoomCD : kHeadRoom; }
@@ -80,7 +81,10 @@ void HomeController::LoadSong(bool isFirst) {
         levelListHeight = std::max(levelListHeight, hr::RectTransform::Of(*viewPort).Size().y);
     if (contents) {
         hr::RectTransform &content = hr::RectTransform::Of(*contents);
-        content.SetSizeDelta(glm::vec2(content.SizeDelta().x, levelListHeight));
+        // As wide as the screen, at most the design's width: the rows and the head's side buttons
+        // stretch with it, so a narrow phone shows them whole and a wide window keeps one column.
+        const float width = GSetting::ScreenWidth > 0 ? std::min(kListMaxWidth, GSetting::ScreenWidth) : kListMaxWidth;
+        content.SetSizeDelta(glm::vec2(width, levelListHeight));
         if (isFirst) {
             if (headItem)
                 headItem->SetLocalPosition(glm::vec3(0.0f, levelListHeight / 2 - 190, 0.0f));
@@ -285,13 +289,16 @@ void HomeController::PlaySong(std::string_view songPath) {
 
 void HomeController::BtnPlay_Click() {
     SoundManager::Play(SoundKey::CLICK);
-    for (size_t i = 0; i < GSetting::ListSong.size(); ++i) {
-        if (GSetting::ListSong[i].Level == 0) {
-            GSetting::SelectedId = static_cast<int>(i);
-            GSetting::SelectedPath = GSetting::ListSong[i].Path;
-            break;
-        }
+    const auto first = std::find_if(GSetting::ListSong.begin(), GSetting::ListSong.end(),
+                                    [](const Song &song) { return song.Level == 0; });
+    // Without a song of level 0 the selection is whatever was chosen last, maybe a locked song
+    // or none at all: the button starts nothing rather than a song the player did not ask for.
+    if (first == GSetting::ListSong.end()) {
+        hr::Log::Warning("HomeController::BtnPlay_Click: the song catalogue has no song of level 0; nothing starts");
+        return;
     }
+    GSetting::SelectedId = static_cast<int>(first - GSetting::ListSong.begin());
+    GSetting::SelectedPath = first->Path;
     GSetting::GameMode = GameMode::NORMAL;
     GSetting::LineMode = LineMode::THREE;
     UISupport::LoadLevel(UISupport::SCENE_GAME);

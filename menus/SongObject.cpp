@@ -10,9 +10,11 @@
 #include "core/PlayerData.h"
 #include "core/RemoteCfg.h"
 #include "menus/HomeController.h"
+#include "menus/LeaderboardUI.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/services/Adverts.h"
 #include "platform/services/Json.h"
 #include "platform/services/Services.h"
 #include "platform/services/SocialLogin.h"
@@ -22,9 +24,13 @@
 #include "progression/Challenge.h"
 #include "shell/UISupport.h"
 #include "songs/audio/SoundManager.h"
+#include "songs/audio/SuperpoweredSDK.h"
+#include "songs/catalogue/SongItemData.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -88,6 +94,62 @@ bool SocialLoggedIn() {
     return social && social->IsLoggedIn();
 }
 
+constexpr std::string_view kMp3 = ".mp3";
+
+int CatalogueIndex(std::string_view path) {
+    for (size_t i = 0; i < GSetting::ListSong.size(); ++i)
+        if (GSetting::ListSong[i].Path == path)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void RaiseCounter(AchievementType counter) { AchievementData::SetInt(counter, AchievementData::GetInt(counter) + 1); }
+
+void LogAdvert(const std::string &advertiser, bool completed) {
+    hr::Log::Info("Closed rewarded from: {} -> Completed {}", advertiser, completed ? "True" : "False");
+}
+
+using AdvertDone = void (*)(bool completed, const std::string &advertiser, const std::string &songPath);
+
+// A rewarded advert for `songPath`: its completion gets the path kept here, so neither a reused
+// row nor a later request changes what it is for.
+void ShowRewardedFor(const std::string &songPath, AdvertDone done) {
+    hr::Adverts *adverts = hr::Services::Get().adverts;
+    if (!adverts) {
+        hr::Log::Warning("SongObject: no advert service; no advert for '{}'", songPath);
+        return;
+    }
+    adverts->ShowRewarded(
+        [songPath, done](bool completed, const std::string &advertiser) { done(completed, advertiser, songPath); });
+}
+
+// The three step counts of the music event: its first three elements' "count", each a number
+// cut to a whole one. The bar divides by the first count and by the gaps between counts, so
+// they must rise from above 0.
+hr::Result<std::array<int, 3>> ReadSteps(const hr::Json &event) {
+    if (!event.is_array() || event.size() < 3)
+        return hr::MakeError("not an array of three steps ({})", hr::DumpJson(event).substr(0, 80));
+    std::array<int, 3> counts{};
+    for (size_t k = 0; k < counts.size(); ++k) {
+        const hr::Json &step = event[k];
+        const hr::Json count = step.is_object() ? step.value("count", hr::Json()) : hr::Json();
+        if (!count.is_number() || !std::isfinite(count.get<double>()))
+            return hr::MakeError("step {} has no number \"count\"", k + 1);
+        const double whole = std::trunc(count.get<double>());
+        if (whole <= 0 || whole > 1e9)
+            return hr::MakeError("step {} counts {} notes", k + 1, whole);
+        counts[k] = static_cast<int>(whole);
+        if (k > 0 && counts[k] <= counts[k - 1])
+            return hr::MakeError("step {} counts {} notes, no more than step {}", k + 1, counts[k], k);
+    }
+    return counts;
+}
+
+std::string StringOf(const hr::Json &object, std::string_view key) {
+    const hr::Json value = object.value(key, hr::Json());
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
 } // namespace
 
 void SongObject::Awake() {
@@ -116,6 +178,13 @@ void SongObject::Awake() {
     objNoteEventId = Bind<hr::Node>("ObjNoteEventId");
     objLabel = Bind<hr::Node>("ObjLabel");
     lbLabel = Bind<hr::Text>("ObjLabel/Lb");
+    sprFill = Bind<hr::Image>("ObjNoteEvent/Fill");
+    for (size_t k = 0; k < rewards.size(); ++k)
+        rewards[k] = Bind<hr::Node>("ObjNoteEvent/Step/" + std::to_string(k + 1));
+    txtSongName = Bind<hr::Text>("ObjNoteEvent/SongName");
+    txtSongName1 = Bind<hr::Text>("ObjNoteEvent/SongName1");
+    txtSongAuthor = Bind<hr::Text>("ObjNoteEvent/SongAuthor");
+    txtRemainTime = Bind<hr::Text>("ObjNoteEvent/Time");
 }
 
 Currency SongObject::EffectivePriceType() const {
@@ -205,7 +274,7 @@ void SongObject::BindButtons() {
     bind(btnRanking, &SongObject::BtnRanking_Click);
     bind(btnFacebookLogin, &SongObject::BtnFacebookLogin_Click);
     bind(btnNoteEvent, &SongObject::BtnNoteEvent_Click);
-    bind(btnUnlockNote, &SongObject::BtnUnlockNote_Click);
+    bind(btnUnlockNote, &SongObject::BtnBuyEventSong_Click);
 }
 
 void SongObject::ShowBanner() {
@@ -217,7 +286,7 @@ void SongObject::ShowBanner() {
     Show(starsTransform, false);
     SetText(songIdCount, std::string());
     Show(objNoteEvent, true);
-    // The banner's progress panel is filled by the music event.
+    LoadNoteEvent();
 }
 
 void SongObject::ShowUnlocked(bool eventSong) {
@@ -407,8 +476,7 @@ void SongObject::ShowLabel() {
     SetColor(lbLabel, hot ? kWhite : kNewLabelText);
 }
 
-// --- actions. Play starts the song under the lives rule; the others come with the row's
-// actions and the music-event banner.
+// --- actions
 
 void SongObject::BtnPlay_Click() {
     if (isPlayClick)
@@ -421,21 +489,274 @@ void SongObject::BtnPlay_Click() {
     isPlayClick = false;
 }
 
-void SongObject::BtnTry_Click() { hr::Log::Info("SongObject::BtnTry_Click: '{}': no try yet", songInfor.Path); }
+bool SongObject::SelectForRun() const {
+    const int index = CatalogueIndex(songInfor.Path);
+    if (index < 0) {
+        hr::Log::Warning("SongObject: '{}' is not in the song catalogue; nothing is selected", songInfor.Path);
+        return false;
+    }
+    GSetting::SelectedId = index;
+    GSetting::SelectedPath = songInfor.Path;
+    return true;
+}
+
+void SongObject::BtnTry_Click() {
+    SoundManager::Play(SoundKey::CLICK);
+    AnalyticHelper::Song_Try(songInfor);
+    AnalyticHelper::Button_Click("song_try");
+    SelectForRun();
+    ShowRewardedFor(songInfor.Path, &SongObject::tryp);
+    if (songInfor.PriceType == Currency::NOTE)
+        AnalyticHelper::MusicEventClickTry();
+}
+
+void SongObject::tryp(bool completed, const std::string &advertiser, const std::string &songPath) {
+    LogAdvert(advertiser, completed);
+    if (!completed)
+        return;
+    // The catalogue may have changed while the advert played: the try is of the song asked for,
+    // or of none.
+    const int index = CatalogueIndex(songPath);
+    if (index < 0) {
+        hr::Log::Warning("SongObject::tryp: '{}' is no longer in the song catalogue; no try", songPath);
+        return;
+    }
+    if (UISupport::IsChangingScene()) {
+        hr::Log::Info("SongObject::tryp: '{}' waits: a scene change is under way", songPath);
+        return;
+    }
+    GSetting::SelectedId = index;
+    GSetting::SelectedPath = songPath;
+    GSetting::IsTryPlay = true;
+    GSetting::TryPlayCount = RemoteCfg::GetInt(RemoteKey::TryPlayPerAds) - 1;
+    GSetting::AllFileObject.clear();
+    if (SuperpoweredSDK::Instance)
+        SuperpoweredSDK::Instance->SmoothStop(0.5f);
+    if (PlayerData::Instance)
+        PlayerData::Instance->SetLastSongId(songPath);
+    UISupport::LoadLevel(UISupport::SCENE_GAME);
+}
+
 void SongObject::BtnUnlock_Click() {
-    hr::Log::Info("SongObject::BtnUnlock_Click: '{}': no unlock yet", songInfor.Path);
+    SoundManager::Play(SoundKey::BUY);
+    AnalyticHelper::Button_Click("song_unlock");
+    PlayerData *profile = PlayerData::Instance;
+    const Currency price = EffectivePriceType();
+    if (!profile || (price != Currency::GOLD && price != Currency::DIAMOND && price != Currency::LIVE))
+        return;
+    // Short: the premium shop opens on that currency and nothing is taken. Lives are taken even
+    // from a player whose plays cost none: the price is a purchase.
+    if (!UISupport::Debit(price, static_cast<float>(songInfor.Price)))
+        return;
+    profile->UnlockLevel(songInfor.Path);
+    if (price == Currency::GOLD)
+        RaiseCounter(AchievementType::UNLOCK_SONG_BY_GOLD);
+    else if (price == Currency::DIAMOND)
+        RaiseCounter(AchievementType::UNLOCK_SONG_BY_DIAMOND);
+    AnalyticHelper::Item_Buy(songInfor.Name, CurrencyName(Currency::SONG), static_cast<float>(songInfor.Price),
+                             songInfor.PriceType);
+    // The row shows the song as the player's at once: when the play below stops at the lives
+    // rule, the price button must not stay to be paid a second time.
+    Init();
+    BtnPlay_Click();
 }
+
 void SongObject::BtnUnlockAds_Click() {
-    hr::Log::Info("SongObject::BtnUnlockAds_Click: '{}': no unlock yet", songInfor.Path);
+    SoundManager::Play(SoundKey::BUY);
+    AnalyticHelper::Button_Click("song_unlock_ads");
+    if (UISupport::Instance)
+        UISupport::Instance->videoUnlockLevel = songInfor.Path;
+    ShowRewardedFor(songInfor.Path, &SongObject::usong22);
 }
+
+void SongObject::usong22(bool completed, const std::string &advertiser, const std::string &songPath) {
+    LogAdvert(advertiser, completed);
+    if (!completed)
+        return;
+    PlayerData *profile = PlayerData::Instance;
+    if (!profile) {
+        hr::Log::Error("SongObject::usong22: no profile; '{}' is not unlocked", songPath);
+        return;
+    }
+    profile->UnlockLevel(songPath);
+    RaiseCounter(AchievementType::UNLOCK_SONG_BY_ADS);
+    const std::optional<Song> song = SongItemData::GetSongByPath(songPath);
+    if (!song) {
+        hr::Log::Info("SongObject::usong22: '{}' is unlocked but no longer in the song catalogue", songPath);
+        return;
+    }
+    AnalyticHelper::Item_Buy(song->Name, CurrencyName(Currency::SONG), 0, Currency::ADS);
+    if (HomeController *home = HomeController::Instance) {
+        home->LoadSong(false);
+        // The rebuild makes the rows at the top of the list; the view may stand far below them,
+        // and it must not stay empty when the play stops at the lives rule.
+        home->ScrollMoved(glm::vec2(0.0f));
+        home->PlaySong(song->Path, true);
+    }
+}
+
 void SongObject::BtnRanking_Click() {
-    hr::Log::Info("SongObject::BtnRanking_Click: '{}': no ranking yet", songInfor.Path);
+    SoundManager::Play(SoundKey::CLICK);
+    AnalyticHelper::Button_Click("song_ranking");
+    std::string board = songInfor.Path;
+    for (size_t at = board.find(kMp3); at != std::string::npos; at = board.find(kMp3, at))
+        board.erase(at, kMp3.size());
+    if (LeaderboardUI *window = LeaderboardUI::Instance)
+        window->Init(board);
+    else
+        hr::Log::Warning("SongObject::BtnRanking_Click: the scene holds no leaderboard window");
 }
+
 void SongObject::BtnFacebookLogin_Click() {
     AnalyticHelper::Button_Click("song_facebook_login");
     CoreUser::FacebookLogin();
 }
-void SongObject::BtnNoteEvent_Click() { hr::Log::Info("SongObject::BtnNoteEvent_Click: no music event yet"); }
-void SongObject::BtnUnlockNote_Click() {
-    hr::Log::Info("SongObject::BtnUnlockNote_Click: '{}': no event song yet", songInfor.Path);
+
+void SongObject::BtnNoteEvent_Click() {
+    SoundManager::Play(SoundKey::CLICK);
+    AnalyticHelper::Button_Click("music_event");
+    AnalyticHelper::MusicEventClickBanner();
+    UISupport::ShowPopup(UISupport::POPUP_NOTE_EVENT_UI, 0.0f);
+}
+
+void SongObject::BtnBuyEventSong_Click() {
+    SoundManager::Play(SoundKey::CLICK);
+    AnalyticHelper::Button_Click("buy_event_song");
+    AnalyticHelper::MusicEventClickSong();
+    UISupport::ShowPopup(UISupport::POPUP_NOTE_EVENT_UI, 0.0f);
+}
+
+void SongObject::BtnDeleteSong_Click() {
+    SoundManager::Play(SoundKey::CLICK);
+    // The popup deletes the selected song: with no song of this row in the catalogue, another
+    // selection would be deleted in its place.
+    if (!SelectForRun())
+        return;
+    UISupport::ShowPopup(UISupport::POPUP_DELETE_SONG, 0.0f);
+}
+
+// --- the music-event banner
+
+float SongObject::EarnPercent(int collected, const std::array<int, 3> &steps, int &reached) {
+    const float n = static_cast<float>(collected);
+    const float c1 = static_cast<float>(steps[0]);
+    const float c2 = static_cast<float>(steps[1]);
+    const float c3 = static_cast<float>(steps[2]);
+    if (collected < steps[0]) {
+        reached = 0;
+        return n * 0.33f / c1;
+    }
+    if (collected < steps[1]) {
+        reached = 1;
+        return 0.33f + (n - c1) * 0.33f / (c2 - c1);
+    }
+    if (collected < steps[2]) {
+        reached = 2;
+        return 0.66f + (n - c2) * 0.33f / (c3 - c2);
+    }
+    reached = 3;
+    return 1.0f;
+}
+
+std::string SongObject::DaysLeftText(double secondsLeft) {
+    // After its end the event may still run until the next launch: the banner shows no
+    // negative days.
+    const double clamped = std::isfinite(secondsLeft) ? std::clamp(secondsLeft, 0.0, 1e12) : 0.0;
+    const int64_t s = static_cast<int64_t>(std::trunc(clamped));
+    constexpr int64_t kDay = 86400;
+    return std::to_string(s / kDay) + " " + LocalizationManager::GetString(s >= 2 * kDay ? "DaysLeft" : "DayLeft");
+}
+
+void SongObject::ClearBanner() {
+    SetText(txtSongName, std::string());
+    SetText(txtSongName1, std::string());
+    SetText(txtSongAuthor, std::string());
+    SetText(txtRemainTime, std::string());
+    earnPercent = 0;
+    currEarn = 0;
+    if (sprFill)
+        sprFill->fillAmount = 0;
+}
+
+void SongObject::LoadNoteEvent() {
+    // 1. The event's steps; a value that does not read leaves an empty bar.
+    data = RemoteCfg::GetJson(RemoteKey::NoteEvent);
+    const hr::Result<std::array<int, 3>> steps = ReadSteps(data);
+    ClearBanner();
+    if (!steps) {
+        hr::Log::Warning("SongObject::LoadNoteEvent: the music event's steps do not read: {}", steps.ErrorMessage());
+        return;
+    }
+    notes = *steps;
+    // 2. The markers.
+    for (size_t k = 0; k < rewards.size(); ++k) {
+        hr::Node *marker = rewards[k];
+        if (!marker)
+            continue;
+        SetText(TextIn(marker, "Notes"), std::to_string(notes[k]));
+        if (hr::Node *gift = marker->Find("Gift"))
+            for (std::string_view part : {"Border", "Highlight", "Finish"})
+                if (hr::Node *child = gift->Find(part))
+                    child->SetActive(false);
+    }
+    // 3-4. The progress.
+    currNote = AchievementData::GetInt(AchievementType::NOTE_EVENT);
+    lastEarn = AchievementData::GetInt(AchievementType::NOTE_EVENT_EARN);
+    earnPercent = EarnPercent(currNote, notes, currEarn);
+    // 5. The gifts of the steps passed.
+    const bool passed[3] = {earnPercent > 0.33f, earnPercent > 0.66f, earnPercent == 1.0f};
+    for (size_t k = 0; k < rewards.size(); ++k) {
+        if (!passed[k] || !rewards[k])
+            continue;
+        const int step = static_cast<int>(k) + 1;
+        SetColor(ImageOf(rewards[k]->Find("Gift")), lastEarn < step ? activeColor : deactiveColor);
+    }
+    // 6. The bar.
+    if (sprFill)
+        sprFill->fillAmount = earnPercent;
+    // 7. The pins.
+    int pinsShown = -1; // below the first step the pins stay as they are
+    if (earnPercent == 1.0f)
+        pinsShown = 3;
+    else if (earnPercent >= 0.66f)
+        pinsShown = 2;
+    else if (earnPercent >= 0.33f)
+        pinsShown = 1;
+    if (pinsShown >= 0)
+        for (size_t k = 0; k < rewards.size(); ++k)
+            if (hr::Node *pin = rewards[k] ? rewards[k]->Find("Pin") : nullptr)
+                pin->SetActive(static_cast<int>(k) < pinsShown);
+    // 8. The prize song.
+    ShowPrizeSong();
+    // 9. The days left.
+    SetText(txtRemainTime, DaysLeftText(GSetting::NoteEventEndTime - PlayerData::Now()));
+}
+
+void SongObject::ShowPrizeSong() {
+    const hr::Json &last = data[2];
+    const hr::Json earn = last.value("earn", hr::Json());
+    if (!earn.is_array())
+        return;
+    const hr::Json events = RemoteCfg::GetJson(RemoteKey::SongEvent);
+    if (!events.is_array())
+        return;
+    for (const hr::Json &reward : earn) {
+        if (!reward.is_object() || reward.value("earnType", hr::Json()) != hr::Json("SONG"))
+            continue;
+        const hr::Json path = reward.value("earn", hr::Json());
+        if (!path.is_string())
+            continue;
+        for (const hr::Json &entry : events) {
+            if (!entry.is_object() || entry.value("path", hr::Json()) != path)
+                continue;
+            const std::string name = StringOf(entry, "name");
+            const std::string author = StringOf(entry, "author");
+            if (author.empty()) {
+                SetText(txtSongName1, name);
+            } else {
+                SetText(txtSongName, name);
+                SetText(txtSongAuthor, author);
+            }
+        }
+    }
 }

@@ -13,14 +13,26 @@
 // children "Id", "Border", "SongName", "Level" (with a LocalizedText), "Stars" (images "0", "1",
 // "2"), "BtnPlay", "BtnTry", "BtnUnlock" ("value", "icon"), "BtnUnlockAds", "BtnRanking",
 // "BtnFacebookLogin", "ComingSoon", "Challenge" (image "Challenge"), "NoteEvent",
-// "ObjUnlockBySong" (texts "Require", "SongName"), "ObjNoteEvent" (a button), "BtnUnlockNote"
-// ("value"), "ObjNoteEventId", "ObjLabel" ("Lb").
+// "ObjUnlockBySong" (texts "Require", "SongName"), "ObjNoteEvent" (a button: the banner's panel,
+// with the filled image "Fill", the markers "Step/1" to "Step/3" each holding the text "Notes",
+// the image "Gift" with "Border", "Highlight" and "Finish", and "Pin"; and the texts "SongName",
+// "SongName1", "SongAuthor", "Time"), "BtnUnlockNote" ("value"), "ObjNoteEventId", "ObjLabel"
+// ("Lb").
+//
+// Actions: play (a life, under the lives rule), try by advert (no life), unlock with gold,
+// diamonds or lives (through UISupport::Debit, then play), unlock by advert (then play), ranking
+// (the leaderboard window on the song's board), and the banner's two buttons that open the music
+// event's popup. An advert's completion may come after the row was reused for another song or
+// the catalogue changed: each request keeps the path it was made for, and the completion works
+// on that path alone, never on the row.
 
 #include "platform/engine/Component.h"
+#include "platform/services/Json.h"
 #include "shop/Currency.h"
 #include "songs/catalogue/Song.h"
 
 #include <array>
+#include <glm/vec4.hpp>
 #include <string>
 
 namespace hr {
@@ -68,6 +80,22 @@ public:
     bool isLoaded = false; // the buttons are bound (once per row object)
     bool isPlayClick = false;
 
+    // --- the music-event banner (filled by LoadNoteEvent)
+    hr::Json data; // the remote NoteEvent as read
+    hr::Image *sprFill = nullptr;
+    std::array<hr::Node *, 3> rewards{};
+    std::array<int, 3> notes{};
+    int currNote = 0;                                // notes collected
+    int lastEarn = 0;                                // steps claimed (0 to 3)
+    int currEarn = 0;                                // steps reached (0 to 3)
+    float earnPercent = 0;                           // the bar's fill, 0 to 1
+    glm::vec4 activeColor{1.0f, 1.0f, 1.0f, 1.0f};   // a reached gift not yet claimed
+    glm::vec4 deactiveColor{1.0f, 1.0f, 1.0f, 0.5f}; // a claimed gift
+    hr::Text *txtSongName = nullptr;
+    hr::Text *txtSongName1 = nullptr;
+    hr::Text *txtSongAuthor = nullptr;
+    hr::Text *txtRemainTime = nullptr;
+
     void Awake() override;
     // Builds the row's look for songInfor and objectType.
     void Init();
@@ -89,7 +117,22 @@ public:
     void BtnRanking_Click();
     void BtnFacebookLogin_Click();
     void BtnNoteEvent_Click();
-    void BtnUnlockNote_Click();
+    void BtnBuyEventSong_Click();
+    // Selects the row's song and asks the delete popup about it (no row of the list offers it).
+    void BtnDeleteSong_Click();
+
+    // The completions of the try and unlock adverts, for the song path kept at the request.
+    static void tryp(bool completed, const std::string &advertiser, const std::string &songPath);
+    static void usong22(bool completed, const std::string &advertiser, const std::string &songPath);
+
+    // Fills the banner from the remote NoteEvent and SongEvent, the counters and the event's end.
+    // A NoteEvent that does not read leaves the panel shown with fill 0 and empty texts (logged).
+    void LoadNoteEvent();
+    // The fill of the bar for `collected` notes and the step counts: the table of the banner, in
+    // single precision with the constants 0.33 and 0.66. `reached` gets the steps reached.
+    [[nodiscard]] static float EarnPercent(int collected, const std::array<int, 3> &steps, int &reached);
+    // The "Time" text for `secondsLeft` of event (never below "0").
+    [[nodiscard]] static std::string DaysLeftText(double secondsLeft);
 
 private:
     void BindButtons();
@@ -100,5 +143,9 @@ private:
     // The event-song picture; false when it is a theme picture rather than an event picture.
     bool ShowEventPicture();
     [[nodiscard]] int RowNumber() const;
+    // Selects the row's song for the run as a try does; false when the catalogue lacks it.
+    bool SelectForRun() const;
+    void ClearBanner();
+    void ShowPrizeSong();
     [[nodiscard]] bool LabelShown() const;
 };

@@ -36,9 +36,11 @@
 #include "songs/catalogue/FileDownloader.h"
 
 #include <algorithm>
+#include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 GameController *GameController::Instance = nullptr;
 
@@ -148,19 +150,24 @@ void GameController::Start() {
     if (mainCamera == nullptr && RunnerController::Instance)
         if (hr::Node *cam = RunnerController::Instance->node().Find("MainCamera"))
             mainCamera = cam->GetComponent<hr::Camera>();
+    hr::RenderSettings &render = hr::RenderSettings::Current();
     if (GameSupport *sky = GameSupport::Instance) {
         int skyId = GSetting::IsForScreenRecord ? 4 : GSetting::IsUseContentTool ? 5 : song ? song->Theme : 1;
-        hr::RenderSettings::Current().skybox = sky->LoadSkybox(skyId);
+        render.skybox = sky->LoadSkybox(skyId);
+        // The far road melts into the sky's horizon rather than into a grey wall.
+        render.fog.color = sky->fogColor;
     }
-    hr::RenderSettings &render = hr::RenderSettings::Current();
     if (GSetting::IsActiveCgRecord)
         render.fog.enabled = false;
     if (song) {
         // The stem the song's files were stored under.
         if (SongController *loader = SongController::Instance)
             loader->OnLoadResourceDone(FileDownloader::StemOf(song->Path));
-        if (SuperpoweredSDK *music = SuperpoweredSDK::Instance)
-            music->SetVolume(song->Volume / 100.0f);
+        if (SuperpoweredSDK *music = SuperpoweredSDK::Instance) {
+            // The fade-up of every start and resume ends at the song's own volume, not at 1.
+            music->songVolume = song->Volume / 100.0f;
+            music->SetVolume(music->songVolume);
+        }
         hr::Log::Info("Volume: {}", song->Volume);
     }
     render.fog.endDistance = static_cast<float>(RemoteCfg::GetInt(RemoteKey::FogEndDistance));
@@ -358,6 +365,13 @@ void GameController::SetEndGamePoint(const CSplinePoint &point) {
     gateEndGame->SetActive(true);
     gateEndGame->SetPosition(point.position);
     gateEndGame->SetRotation(point.rotation);
+    // The two end-of-road effects stand at the road's sides at the gate, where the player looks.
+    const std::pair<hr::Node *, float> sides[] = {{objEndGameEffect_1, -kEndEffectSide}, {objEndGameEffect_2, kEndEffectSide}};
+    for (const auto &[effect, x] : sides)
+        if (effect) {
+            effect->SetPosition(point.position + point.rotation * glm::vec3(x, kEndEffectHeight, 0.0f));
+            effect->SetRotation(point.rotation);
+        }
 }
 
 void GameController::PlayEndGameEffect() {
@@ -390,6 +404,18 @@ hr::Routine GameController::_FadeEndGame(float delay, float timer) {
     isShowEndGame = true;
     if (EndGame *results = EndGame::Instance)
         results->Init();
+    // The white has done its work once the results are up: it clears again so they can be read.
+    // A replay hides the cover (ResetObject); the fade then ends without showing it again.
+    if (!fadeEndGameEffect)
+        co_return;
+    for (float t = 0; t < 1;) {
+        co_await hr::NextFrame{};
+        if (!fadeEndGameEffect->node().ActiveSelf())
+            co_return;
+        t += hr::Time::deltaTime() / kEndFadeClearSeconds;
+        fadeEndGameEffect->color.a = std::max(1.0f - t, 0.0f);
+    }
+    fadeEndGameEffect->node().SetActive(false);
 }
 
 void GameController::ShowEndTryMusicEvent() {

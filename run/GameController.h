@@ -49,6 +49,9 @@ public:
     static constexpr float scoreStatusMin = 500;
     static constexpr float scoreStatusMax = 650;
     static constexpr float kProgressBarLength = 430; // HUD units
+    static constexpr float kEndFadeClearSeconds = 0.5f; // the white cover clears once the results open
+    static constexpr float kEndEffectSide = 7.0f;   // road units from the centre line to each end effect
+    static constexpr float kEndEffectHeight = 3.0f; // road units above the road
 
     // --- flow
     bool isPlaying = false;

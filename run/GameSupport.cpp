@@ -59,6 +59,20 @@ std::shared_ptr<hr::Material> GameSupport::LoadSkybox(int id) {
         *fields[i] = hr::Resources::Load<hr::Texture>("Textures/SkyBox/" + std::to_string(id) + std::string(kFaces[i]));
         matSkyBox->SetTexture(hr::Skybox::kFaceSlots[static_cast<size_t>(i)], *fields[i]);
     }
+    if (std::optional<glm::vec4> horizon = HorizonColor(skyFront.get()))
+        fogColor = *horizon;
     currSkyId = id;
     return matSkyBox;
+}
+
+std::optional<glm::vec4> GameSupport::HorizonColor(const hr::Texture *face) {
+    if (!face || face->Width() <= 0 || face->Height() <= 0)
+        return std::nullopt;
+    const int row = face->Height() / 2;
+    glm::vec4 sum(0.0f);
+    for (int x = 0; x < face->Width(); ++x)
+        sum += face->GetPixel(x, row);
+    glm::vec4 mean = sum / static_cast<float>(face->Width());
+    mean.a = 1;
+    return mean;
 }

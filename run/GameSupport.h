@@ -1,10 +1,13 @@
 #pragma once
-// Loads the six sky textures of a theme into the skybox material. Kept across scene changes;
-// one instance in Instance.
+// Loads the six sky textures of a theme into the skybox material, and the colour of that sky's
+// horizon for the run's fog. Kept across scene changes; one instance in Instance (the launch
+// scene holds it, so it lives for the whole program).
 
 #include "platform/engine/Component.h"
 
+#include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 
 namespace hr {
 class Material;
@@ -18,6 +21,9 @@ public:
     int currSkyId = -1;
     std::shared_ptr<hr::Material> matSkyBox;
     std::shared_ptr<hr::Texture> skyFront, skyBack, skyLeft, skyRight, skyUp, skyDown;
+    // The mean colour of the front face's middle row (where the road meets the sky); grey until
+    // a sky with a front face is loaded.
+    glm::vec4 fogColor{0.5f, 0.5f, 0.5f, 1.0f};
 
     GameSupport();
     ~GameSupport() override;
@@ -28,4 +34,6 @@ public:
     std::shared_ptr<hr::Material> LoadSkybox(int id);
     // The theme LoadSkybox would load for `id`.
     [[nodiscard]] static int MapSkyId(int id);
+    // The mean colour of the middle row of `face`; null when it has no pixels.
+    [[nodiscard]] static std::optional<glm::vec4> HorizonColor(const hr::Texture *face);
 };

@@ -9,6 +9,11 @@
 
 void FPSDisplay::Awake() {
     label_ = node().GetComponent<hr::Text>();
+    if (label_)
+        label_->text.clear();
+}
+
+void FPSDisplay::Start() {
     if (GSetting::IsRelease)
         node().SetActive(false);
 }

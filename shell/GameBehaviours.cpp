@@ -16,7 +16,9 @@
 #include "menus/ChooseLanguage.h"
 #include "menus/Credit.h"
 #include "menus/HomeController.h"
+#include "menus/SettingManager.h"
 #include "menus/SongObject.h"
+#include "menus/LeaderboardObject.h"
 #include "menus/LeaderboardUI.h"
 #include "platform/engine/BehaviourRegistry.h"
 #include "progression/AchievementNotice.h"
@@ -153,9 +155,11 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
 
     // The screens of later work (their stand-ins).
     registry.Register<HomeController>("HomeController");
+    registry.Register<SettingManager>("SettingManager");
+    RegisterPopup<ChooseLanguage>(registry, "ChooseLanguage");
+    RegisterPopup<Credit>(registry, "Credit");
     registry.Register<SongObject>("SongObject");
-    registry.Register<ChooseLanguage>("ChooseLanguage");
-    registry.Register<Credit>("Credit");
+    registry.Register<LeaderboardObject>("LeaderboardObject");
     RegisterWindow<LeaderboardUI>(registry, "LeaderboardUI");
     registry.Register<ContinuePlay>("ContinuePlay", ContinuePlay::ReadTemplate);
     registry.Register<NoteEventUI>("NoteEventUI");

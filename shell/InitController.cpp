@@ -1,6 +1,5 @@
 #include "shell/InitController.h"
 
-#include "ContentToolBuildSettings.h"
 #include "core/AchievementData.h"
 #include "core/GSetting.h"
 #include "core/GameTime.h"
@@ -17,6 +16,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
+#include "shell/ContentSourceSwitch.h"
 #include "shell/UISupport.h"
 #include "songs/PelContentTool.h"
 #include "songs/audio/SoundManager.h"
@@ -32,16 +32,6 @@ InitController *InitController::Instance = nullptr;
 namespace {
 
 constexpr std::string_view kSongsFolder = "Songs";
-constexpr std::string_view kContentTimeoutText =
-    "Out of time! Load content from server fail please restart application to try again!";
-
-// The name a listed song's files take: the text after the last "/" of its address (a query or
-// fragment is not part of a file's name).
-std::string SongFileName(std::string_view url) {
-    url = url.substr(0, url.find_first_of("?#"));
-    return std::string(hr::Files::LastPathPart(url));
-}
-
 void ShowImage(hr::Image *image, bool shown) {
     if (image)
         image->node().SetActive(shown);
@@ -146,10 +136,7 @@ void InitController::Awake() {
     MakeSongFolder();
 
     if (GSetting::IsUseContentTool) {
-        PelContentTool::InitKey(
-            std::string_view(content_tool_build_settings::kGameKey, sizeof(content_tool_build_settings::kGameKey)));
-        PelContentTool::InitSortingType(PelContentSortingType::SortByLastUpdate);
-        GSetting::IsInitContentTool = true;
+        ContentSourceSwitch::InitContentTool();
         contentTimer = 0;
         isContentTimerCount = true;
         RequestContentList();
@@ -217,32 +204,7 @@ void InitController::OnContentListLoaded(const PelInfoWithContentResult &result)
     }
     state_.failedContentRequests = 0;
     hr::Log::Info("Content Tool Load Success With Total Song:{}", result.linkData.size());
-    GSetting::ListSong.clear();
-    int position = 0;
-    for (const PelInfoWithContent &entry : result.linkData) {
-        Song song;
-        song.Level = position;
-        song.Path = SongFileName(entry.urlSong);
-        song.ContentPath = entry.urlSong;
-        std::string name = song.Path;
-        for (size_t at = name.find(".mp3"); at != std::string::npos; at = name.find(".mp3"))
-            name.erase(at, 4);
-        std::replace(name.begin(), name.end(), '_', ' ');
-        song.Name = name;
-        song.Theme = 3;
-        song.PriceType = Currency::ADS;
-        // Addresses may carry access tokens: only their file names reach the log.
-        hr::Log::Info("Content Song {}:{},{},{},{},{}", position + 1, entry.songName, entry.singer, song.Path,
-                      SongFileName(entry.urlContent), entry.lastUpdated);
-        ++position;
-        // The name becomes the song's file names in the data folder.
-        if (!hr::Files::IsPlainFileName(song.Path)) {
-            hr::Log::Warning("InitController: content song {} has no plain file name ('{}'); skipped", position,
-                             song.Path);
-            continue;
-        }
-        GSetting::ListSong.push_back(std::move(song));
-    }
+    GSetting::ListSong = ContentSourceSwitch::ToSongs(result);
     isContentTimerCount = false;
     contentTimer = 0;
     timerToSkip = 0;
@@ -257,7 +219,7 @@ void InitController::Update(float deltaTime) {
         if (contentTimer > kContentTimeoutSeconds) {
             isContentTimerCount = false;
             contentTimer = 0;
-            UISupport::ShowNoticeMessage(kContentTimeoutText);
+            UISupport::ShowNoticeMessage(ContentSourceSwitch::kTimeoutText);
         }
     }
     if (isCheckRemoteConfig) {

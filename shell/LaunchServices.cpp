@@ -1,6 +1,7 @@
 #include "shell/LaunchServices.h"
 
 #include "core/AppService.h"
+#include "shell/ContentSourceSwitch.h"
 #include "shell/PrefabSupport.h"
 
 LaunchServices *LaunchServices::Instance = nullptr;
@@ -20,4 +21,10 @@ void LaunchServices::Awake() {
     if (Instance != this)
         return;
     prefabs_ = std::make_unique<PrefabSupport>();
+    contentSwitch_ = std::make_unique<ContentSourceSwitch>();
+}
+
+void LaunchServices::Update(float deltaTime) {
+    if (contentSwitch_)
+        contentSwitch_->Update(deltaTime);
 }

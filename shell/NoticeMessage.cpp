@@ -10,6 +10,7 @@
 #include "progression/ContinuePlay.h"
 #include "shell/UISupport.h"
 #include "songs/audio/SoundManager.h"
+#include "songs/catalogue/FileSelector.h"
 
 #include <span>
 
@@ -76,6 +77,8 @@ void NoticeMessage::BtnCloseSub_Click() {
     }
     // Free texts, compared with the texts of the current language.
     if (text == kImportDone) {
+        if (FileSelector *browser = FileSelector::Instance)
+            browser->Close();
         if (HomeController::Instance)
             HomeController::Instance->BtnHome_Click();
     } else if (text == LocalizationManager::GetString("REWARD_VIDEO_UNAVAILABLE") ||

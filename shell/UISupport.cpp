@@ -37,6 +37,7 @@
 #include "progression/NoteEventUI.h"
 #include "progression/UnlockEventSong.h"
 #include "run/GameController.h"
+#include "run/road/InfiniteRun.h"
 #include "shell/ForceUpdate.h"
 #include "shell/NoticeMessage.h"
 #include "shell/PauseGame.h"
@@ -508,6 +509,9 @@ void UISupport::PauseRun() {
     GameController *game = GameController::Instance;
     game->isPlaying = false;
     isNeedGameResume = true;
+    // The road stops under the popup at once, not when the fade-out of the music ends.
+    if (InfiniteRun *run = InfiniteRun::Instance)
+        run->StopRun();
     if (SuperpoweredSDK *music = SuperpoweredSDK::Instance) {
         musicTimer = static_cast<float>(music->GetPosition());
         music->SmoothStop(0.3f);

@@ -228,8 +228,9 @@ public:
     // Takes a price of GOLD, DIAMOND or LIVE from its balance: true when it was taken. The price
     // is compared with the balance as a real number and the balance loses it cut toward zero
     // (2.5 needs 3 and takes 2). A balance too small opens the premium shop on that currency; any
-    // other price currency, a price below 0 and a write the profile refuses (lives while they
-    // are infinite) take nothing and give false. Grant only after true.
+    // other price currency, a price below 0 and a write the profile refuses take nothing and
+    // give false. Lives are taken even while plays cost none (VIP, 24-hour lives): a price is a
+    // purchase. Grant only after true.
     [[nodiscard]] static bool Debit(Currency priceType, float price);
     // Grants a shop row (Pay), records the purchase and refreshes the premium shop's balances.
     static void OnPayFinish(const ShopItem &itemInfor);

@@ -175,10 +175,11 @@ bool UISupport::Debit(Currency priceType, float price) {
         return false;
     }
     const int after = balance - ShopItem::Truncate(price);
-    profile->SetIntValue(purse->key, after);
+    // A price in lives is a purchase: it is taken even while plays cost no life (VIP, 24-hour
+    // lives), or those players would get lives-priced items for nothing.
+    profile->SetIntValue(purse->key, after, PlayerData::LiveUse::Purchase);
     if (profile->*(purse->balance) != after) {
-        // The profile keeps lives while they are infinite (VIP or 24-hour lives): nothing was
-        // paid, so nothing may be granted.
+        // The profile refused the change: nothing was paid, so nothing may be granted.
         hr::Log::Warning("UISupport::Debit: {} {} was not taken (balance {} kept); nothing is bought", price,
                          CurrencyName(priceType), profile->*(purse->balance));
         return false;

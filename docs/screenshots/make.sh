@@ -4,11 +4,16 @@
 # popup picture presses Escape in the window with xdotool (apt-get install xdotool).
 #   launch.png  the launch screen of a first start
 #   home.png    the home screen with the song list (a second start, after one headless run)
-#   run.png     the first song 20 s in, played by the scripted finger
+#   run.png     the first song 20 s in, played by the scripted finger (its theme's sky and fog)
+#   gate.png    a colour gate coming up, 40 s in
+#   narrow.png  the home screen of a 20:9 phone (360 x 800)
+#   wide.png    the home screen in a landscape window (1100 x 620)
 #   popup.png   the pause popup over the run (the back key)
 #   demo.png    the renderer's demo scene (road, balls, gate, sky, fog, interface)
+#   settings.png  the home screen's settings panel (its tab tapped with the mouse)
+#   language.png  the language popup over it, just after a tap on Simplified Chinese
 #   shop_treasure.png, shop_ball.png, shop_road.png   the item shop's three tabs (the shop tab
-#               tapped, then the tab's button), after one headless run
+#               tapped, then the tab's button)
 #   shop_currency.png   the currency shop on gold, opened by the header's gold "+"
 # Each picture is the last frame of a run of the executable (--screenshot), on a fresh data
 # folder so every run is a first start (but the home screen's).
@@ -41,35 +46,44 @@ popup() {
     wait "$game"' popup "$build" "$data" "$out"
 }
 
-# Taps on the home screen, one every 1.5 s once it is up, in window pixels of the default
-# 540 x 960 window ("x y;x y"); the profile is the one a headless run leaves.
+# Taps on the home screen of a second start, at points of the 540 x 960 window, 2 s apart,
+# once the home screen is up (the first closes the daily gift of the first visit); the picture
+# is the last frame.
 taps() {
-  local name="$1" points="$2"
+  local name="$1"
+  shift
   "$build/hueroll" --headless --autoplay --data-dir "$data/$name" > /dev/null
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-    "$1/hueroll" --data-dir "$2/$4" --screenshot "$3/$4.png" --frames 900 &
+    name="$1"; build="$2"; data="$3"; out="$4"; shift 4
+    "$build/hueroll" --data-dir "$data/$name" --screenshot "$out/$name.png" --frames 900 &
     game=$!
-    win=$(xdotool search --sync --name hueroll | head -1)
     for _ in $(seq 300); do
-      grep -q "LOAD_HOME_IN_DAY" "$2/$4/log.txt" 2>/dev/null && break
+      grep -q "LOAD_HOME_IN_DAY" "$data/$name/log.txt" 2>/dev/null && break
       sleep 0.1
     done
-    sleep 1.5
-    IFS=";" read -ra points <<< "$5"
-    for p in "${points[@]}"; do
-      xdotool mousemove --window "$win" $p click 1
-      sleep 1.5
+    sleep 3
+    win=$(xdotool search --sync --name hueroll | head -1)
+    for point in "$@"; do
+      xdotool mousemove --window "$win" $point click 1
+      sleep 2
     done
-    wait "$game"' taps "$build" "$data" "$out" "$name" "$points"
+    wait "$game"' taps "$name" "$build" "$data" "$out" "$@"
 }
 
 shot launch --frames 150
 "$build/hueroll" --headless --autoplay --data-dir "$data/home" > /dev/null
+cp -r "$data/home" "$data/narrow"
+cp -r "$data/home" "$data/wide"
 shot home --frames 240
 shot run --autoplay --song-seconds 20
+shot gate --autoplay --song-seconds 40 --seed 1
+shot narrow --frames 240 --window 360x800
+shot wide --frames 240 --window 1100x620
 popup
 shot demo --demo --frames 150
-taps shop_treasure "270 910"
-taps shop_ball "270 910;110 240"
-taps shop_road "270 910;270 240"
-taps shop_currency "503 40"
+taps settings "474 190" "450 910"
+taps language "474 190" "450 910" "387 410" "155 711"
+taps shop_treasure "474 190" "270 910"
+taps shop_ball "474 190" "270 910" "110 240"
+taps shop_road "474 190" "270 910" "270 240"
+taps shop_currency "474 190" "503 40"

@@ -5,7 +5,8 @@
 //   colour x vertex colour; lit surfaces take one soft light from above; emission is added; fog
 //   blends towards its colour by distance (Fog::Visibility's rules). uAlphaTexture reads a glyph
 //   page's coverage as alpha; uGate takes alpha from the texture alone (a gate's colour has alpha
-//   0 by design); uFogFade fades additive surfaces to black rather than to the fog colour.
+//   0 by design), faded out within a few units of the camera; uFogFade fades additive surfaces
+//   to black rather than to the fog colour.
 // sky: the six faces, drawn at infinity behind everything, unlit and without fog.
 // points: particles as camera-facing squares of their size in world units (normal.x).
 
@@ -68,7 +69,8 @@ void main() {
     vec4 t = texture(uTexture, vUv);
     if (uAlphaTexture == 1) t = vec4(1.0, 1.0, 1.0, t.r);
     vec4 c = t * uColor * vColor;
-    if (uGate == 1) c.a = t.a * vColor.a;
+    // A gate fades out as the camera reaches it, so passing through one never fills the screen.
+    if (uGate == 1) c.a = t.a * vColor.a * smoothstep(4.0, 14.0, vDistance);
     if (uLit == 1) {
         float d = max(dot(normalize(vNormal), uLightDirection), 0.0);
         c.rgb *= 0.58 + 0.55 * d;

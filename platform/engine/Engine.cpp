@@ -194,6 +194,13 @@ Node *Engine::Instantiate(std::string_view templatePath, Node *parent) {
     return parent ? parent->AddChild(std::move(root)) : scene_->AddRoot(std::move(root));
 }
 
+Node *Engine::InstantiatePart(std::string_view templatePath, std::string_view partPath, Node *parent) {
+    std::unique_ptr<Node> part = templates_.BuildPart(templatePath, partPath);
+    if (!part)
+        return nullptr;
+    return parent ? parent->AddChild(std::move(part)) : scene_->AddRoot(std::move(part));
+}
+
 void Engine::QueueDestroy(Node &node) { destroyQueue_.emplace_back(&node); }
 
 void Engine::DestroyDetached(std::unique_ptr<Node> node) {

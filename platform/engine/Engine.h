@@ -114,6 +114,8 @@ public:
     // of the current scene; its local transform is the template's. Borrowed: the parent or the
     // scene owns it. Null when the template cannot be read (logged once).
     Node *Instantiate(std::string_view templatePath, Node *parent = nullptr);
+    // A copy of the part `partPath` of a template (TemplateLibrary::BuildPart) under `parent`.
+    Node *InstantiatePart(std::string_view templatePath, std::string_view partPath, Node *parent);
     // Queues the scene template "Scenes/<name>" to replace the current scene at the end of the
     // frame: the template's children become the scene's roots, and every root except those kept
     // across scenes is destroyed first, with the pools' waiting copies. A later call in the same

@@ -6,6 +6,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/PropertyReader.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <fstream>
 #include <sstream>
@@ -220,6 +221,32 @@ std::unique_ptr<Node> TemplateLibrary::Build(std::string_view path) {
     }
     root->SetTemplatePath(std::string(path));
     return root;
+}
+
+std::unique_ptr<Node> TemplateLibrary::BuildPart(std::string_view path, std::string_view partPath) {
+    Entry &entry = Load(path);
+    if (!entry.ok)
+        return nullptr;
+    const NodeDesc *desc = &entry.root;
+    std::string where = desc->name;
+    std::string_view rest = partPath;
+    while (!rest.empty()) {
+        const size_t slash = rest.find('/');
+        const std::string_view name = rest.substr(0, slash);
+        const auto child = std::find_if(desc->children.begin(), desc->children.end(),
+                                        [name](const NodeDesc &c) { return c.name == name; });
+        if (name.empty() || child == desc->children.end()) {
+            Log::Error("TemplateLibrary::BuildPart: template '{}' has no part '{}'", path, partPath);
+            return nullptr;
+        }
+        desc = &*child;
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (!rest.empty())
+            where += "/" + desc->name;
+    }
+    // Problems inside the template were reported with its first whole build.
+    std::vector<std::string> problems;
+    return BuildNode(*desc, where, problems);
 }
 
 bool TemplateLibrary::Exists(std::string_view path) { return Load(path).ok; }

@@ -43,6 +43,11 @@ public:
 
     // The tree of `path`, detached, its root marked with the path; null when it cannot be read.
     [[nodiscard]] std::unique_ptr<Node> Build(std::string_view path);
+    // The subtree of `path` at `partPath` ("Window/Container/Item": names below the root),
+    // detached and built afresh from the template, so a copy of a hidden item in a template is
+    // the item as the template describes it. Null (logged) when the template or the part is
+    // missing. The copy's root is not marked with the template path: it is not a whole template.
+    [[nodiscard]] std::unique_ptr<Node> BuildPart(std::string_view path, std::string_view partPath);
     // Reads (and keeps) the template; false when it is missing or unreadable (logged once).
     bool Exists(std::string_view path);
     // Forgets what was read, so edited files are read again.

@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
+#include "platform/ui/UiCamera.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
@@ -161,6 +162,7 @@ void RegisterUiComponents(BehaviourRegistry &registry) {
     registry.Register<ScrollView>("ScrollView", ReadScrollView);
     registry.Register<GridLayout>("GridLayout", ReadGridLayout);
     registry.Register<SafeArea>("SafeArea");
+    registry.Register<UiCamera>("UiCamera");
     registry.Register<UiEventSystem>("UiEventSystem", [](UiEventSystem &e, PropertyReader &p) {
         e.dragThreshold = p.Float("dragThreshold", e.dragThreshold);
     });

@@ -1,10 +1,9 @@
 // The stand-ins of the screens that later work builds: each keeps the first instance in its
 // class-wide field and clears it when destroyed, so a field never points at a dead screen.
 
-#include "menus/ChooseLanguage.h"
-#include "menus/Credit.h"
 #include "menus/HomeController.h"
 #include "menus/LeaderboardUI.h"
+#include "menus/SettingManager.h"
 #include "progression/AchievementNotice.h"
 #include "progression/AchievementUI.h"
 #include "progression/AchievementUnlock.h"
@@ -43,8 +42,7 @@ template <class T> void ExpectFirstInstanceKeptAndCleared(T *&slot) {
 
 TEST(StandIns, EveryScreenKeepsItsFirstInstanceAndClearsIt) {
     ExpectFirstInstanceKeptAndCleared(HomeController::Instance);
-    ExpectFirstInstanceKeptAndCleared(ChooseLanguage::instance);
-    ExpectFirstInstanceKeptAndCleared(Credit::instance);
+    ExpectFirstInstanceKeptAndCleared(SettingManager::Instance);
     ExpectFirstInstanceKeptAndCleared(LeaderboardUI::Instance);
     ExpectFirstInstanceKeptAndCleared(AchievementNotice::Instance);
     ExpectFirstInstanceKeptAndCleared(AchievementUnlock::instance);

@@ -17,6 +17,7 @@
 #include "shell/UISupport.h"
 #include "shop/DailyReward.h"
 #include "shop/PremiumShop.h"
+#include "songs/audio/SuperpoweredSDK.h"
 #include "tests/shell/ShellWorld.h"
 #include "tests/support/TempFolder.h"
 
@@ -72,6 +73,15 @@ protected:
 };
 
 } // namespace
+
+TEST_F(HomeScreenTest, BackFromARunOfAQuieterSongTheMusicFadesUpToFullVolumeAgain) {
+    ASSERT_NE(SuperpoweredSDK::Instance, nullptr);
+    SuperpoweredSDK::Instance->songVolume = 0.4f; // as a run of a song of volume 40 left it
+    world->engine().LoadScene("1.Home");
+    world->Step(2);
+    ASSERT_NE(HomeController::Instance, nullptr);
+    EXPECT_FLOAT_EQ(SuperpoweredSDK::Instance->songVolume, 1.0f);
+}
 
 TEST_F(HomeScreenTest, TheFirstFrameCountsTheVisitPlacesThePanelsAndBuildsTheList) {
     ASSERT_NE(home, nullptr);

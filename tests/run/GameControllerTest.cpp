@@ -5,12 +5,17 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Node.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/ContinuePlay.h"
 #include "progression/EndGame.h"
 #include "run/ball/BallController.h"
 #include "run/ball/StaticBall.h"
 #include "run/road/InfiniteRun.h"
+#include "songs/audio/SuperpoweredSDK.h"
+
+#include <glm/geometric.hpp>
 #include "tests/run/RunFixture.h"
 
 namespace hr::test {
@@ -209,6 +214,73 @@ TEST_F(GameFlow, StarsBySegmentReached) {
     }
     game().isWin = true;
     EXPECT_EQ(game().GetStar(), 3);
+}
+
+TEST_F(GameFlow, TheMusicFadesUpToTheSongsOwnVolume) {
+    GSetting::ListSong[0].Volume = 40;
+    Ready();
+    Start();
+    runner.StepSeconds(0.6); // past the 0.5 s fade-up
+    EXPECT_NEAR(music->GetVolume(), 0.4f, 1e-4);
+    // A pause and a resume fade up to the same volume again.
+    music->SmoothStop(0);
+    game().Play();
+    runner.StepSeconds(0.6);
+    EXPECT_NEAR(music->GetVolume(), 0.4f, 1e-4);
+}
+
+TEST_F(GameFlow, TheWhiteEndCoverClearsOnceTheResultsOpenAndAReplayHidesIt) {
+    Ready();
+    Start();
+    Image *cover = game().fadeEndGameEffect;
+    ASSERT_NE(cover, nullptr);
+    game().FadeEndGame(0, 1);
+    ASSERT_TRUE(StepUntil([&] { return game().isShowEndGame; }, 70));
+    EXPECT_TRUE(cover->node().ActiveSelf());
+    EXPECT_FLOAT_EQ(cover->color.a, 1.0f) << "the fade reached white";
+    runner.StepSeconds(GameController::kEndFadeClearSeconds / 2);
+    EXPECT_GT(cover->color.a, 0.0f);
+    EXPECT_LT(cover->color.a, 1.0f);
+    runner.StepSeconds(GameController::kEndFadeClearSeconds);
+    EXPECT_FALSE(cover->node().ActiveSelf()) << "the results can be read";
+
+    // A replay while the white clears hides it at once, and it stays hidden.
+    game().Replay();
+    ASSERT_TRUE(PrepareRoad());
+    Start();
+    game().FadeEndGame(0, 1);
+    ASSERT_TRUE(StepUntil([&] { return game().isShowEndGame; }, 70));
+    runner.Step(3);
+    game().Replay();
+    EXPECT_FALSE(cover->node().ActiveSelf());
+    runner.StepSeconds(GameController::kEndFadeClearSeconds);
+    EXPECT_FALSE(cover->node().ActiveSelf());
+}
+
+TEST_F(GameFlow, TheEndEffectsStandAtTheGateAndShowBeforeIt) {
+    Ready();
+    ASSERT_TRUE(game().gateEndGame->ActiveSelf()) << "the road placed its end gate";
+    Node *trigger = game().gateEndGame->Find("EndGameEffectCollider");
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_NE(trigger->GetComponent<BoxCollider>(), nullptr);
+    const glm::vec3 gate = game().gateEndGame->Position();
+    EXPECT_LT(glm::dot(trigger->Position() - gate, game().gateEndGame->Forward()), 0.0f) << "before the gate";
+    for (Node *effect : {game().objEndGameEffect_1, game().objEndGameEffect_2}) {
+        ASSERT_NE(effect, nullptr);
+        EXPECT_NE(effect->GetComponent<ParticleSystem>(), nullptr) << effect->Name();
+        EXPECT_LT(glm::distance(effect->Position(), gate), 10.0f) << effect->Name() << " stands at the gate";
+        EXPECT_FALSE(effect->ActiveSelf());
+    }
+    EXPECT_NE(game().uiCamera, nullptr) << "the game scene has its interface camera";
+
+    // The ball running into the trigger shows both effects.
+    Start();
+    game().gateEndGame->SetPosition(ball().node().Position() - game().gateEndGame->Forward() * trigger->LocalPosition().z);
+    runner.Step(2);
+    for (Node *effect : {game().objEndGameEffect_1, game().objEndGameEffect_2}) {
+        EXPECT_TRUE(effect->ActiveSelf()) << effect->Name();
+        EXPECT_TRUE(effect->GetComponent<ParticleSystem>()->isPlaying()) << effect->Name();
+    }
 }
 
 } // namespace

@@ -9,13 +9,20 @@
 #include "core/PlayerData.h"
 #include "core/RemoteCfg.h"
 #include "menus/HomeController.h"
+#include "platform/engine/Node.h"
 #include "platform/services/Files.h"
 #include "platform/services/HeadlessInterfaceSounds.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/RemoteConfigFetch.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
 #include "run/GameController.h"
+#include "run/GameSupport.h"
+#include "shell/FPSDisplay.h"
 #include "shell/InitController.h"
 #include "shell/NoticeMessage.h"
 #include "shell/SetScreenRect.h"
@@ -91,6 +98,26 @@ TEST_F(LaunchTest, FirstLaunchGoesStraightIntoARunOfTheFirstSong) {
     EXPECT_EQ(UISupport::Instance->currBackground, UISupport::Instance->TutorialBackground);
     EXPECT_FALSE(UISupport::IsChangingScene());
     EXPECT_EQ(W().Errors(), "");
+}
+
+TEST_F(LaunchTest, TheLaunchSceneKeepsTheSkyForTheWholeProgramAndTheFirstRunShowsIt) {
+    ASSERT_TRUE(W().Launch()) << W().Errors();
+    ASSERT_TRUE(W().StepUntil([] { return GameController::Instance != nullptr; }, 5.0)) << W().Errors();
+    W().Step();
+    ASSERT_NE(GameSupport::Instance, nullptr) << "the launch scene holds the sky";
+    const auto &kept = W().engine().KeptScene().Roots();
+    EXPECT_NE(std::find(kept.begin(), kept.end(), &GameSupport::Instance->node()), kept.end());
+    // The first song has theme 0, which shows the first sky.
+    const RenderSettings &look = RenderSettings::Current();
+    ASSERT_EQ(look.skybox, GameSupport::Instance->matSkyBox);
+    EXPECT_EQ(GameSupport::Instance->currSkyId, 1);
+    ASSERT_NE(look.skybox->GetTexture("_FrontTex"), nullptr);
+    EXPECT_EQ(look.skybox->GetTexture("_FrontTex")->Path(), "Textures/SkyBox/1_front");
+    EXPECT_EQ(look.fog.color, GameSupport::Instance->fogColor);
+    // The launch scene's release switch is on: no frame-time overlay.
+    Node *overlay = W().engine().FindNode("FrameTime/FPSDisplay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->ActiveSelf());
 }
 
 TEST_F(LaunchTest, ASecondLaunchOpensHomeWithinTheSplashsOwnWaits) {
@@ -300,6 +327,25 @@ TEST(SetScreenRect, SizesItsRectangleToTheScreenOnItsFirstFrame) {
         w.run.Step();
         EXPECT_NEAR(rect->Size().x, c.size.x, 0.01);
         EXPECT_NEAR(rect->Size().y, c.size.y, 0.01);
+    }
+    ResetGlobalSettings();
+}
+
+TEST(FPSDisplay, ShowsTheFrameTimeWhenTheReleaseSwitchIsOffOnly) {
+    for (bool release : {false, true}) {
+        SCOPED_TRACE(release ? "release" : "development");
+        GSetting::IsRelease = release;
+        UiWorld w;
+        RectTransform *row = MakeRect(w.engine(), "FPSDisplay", w.canvasNode, {1080, 38});
+        Text *label = row->node().AddComponent<Text>();
+        row->node().AddComponent<FPSDisplay>();
+        w.run.Step(30);
+        EXPECT_EQ(row->node().ActiveSelf(), !release);
+        if (!release) {
+            // Headless frames are 1/60 s; the smoothing has come most of the way there.
+            EXPECT_NE(label->text.find(" ms ("), std::string::npos) << label->text;
+            EXPECT_NE(label->text.find(" fps)"), std::string::npos) << label->text;
+        }
     }
     ResetGlobalSettings();
 }

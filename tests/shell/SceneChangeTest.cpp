@@ -12,6 +12,8 @@
 #include "platform/ui/Text.h"
 #include "progression/ContinuePlay.h"
 #include "run/GameController.h"
+#include "run/road/InfiniteRun.h"
+#include "run/road/RunnerController.h"
 #include "shell/PauseGame.h"
 #include "shell/UISupport.h"
 #include "shop/DailyReward.h"
@@ -273,9 +275,12 @@ TEST_F(SceneChangeTest, TheBackKeyPausesARunThatIsPlayingAndResumeGoesOn) {
     game->Play();
     world->Step(30);
     ASSERT_TRUE(game->isPlaying);
+    ASSERT_TRUE(InfiniteRun::Instance && InfiniteRun::Instance->Controller);
+    ASSERT_TRUE(InfiniteRun::Instance->Controller->IsPlaying());
     PressBack();
     EXPECT_FALSE(game->isPlaying);
     EXPECT_TRUE(ui->isNeedGameResume);
+    EXPECT_FALSE(InfiniteRun::Instance->Controller->IsPlaying()) << "the road stops with the pause, not later";
     world->Step();
     EXPECT_EQ(PauseDialogs(), 1);
     EXPECT_TRUE(ui->isPausePopupShow);

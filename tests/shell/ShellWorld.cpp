@@ -13,6 +13,8 @@ namespace {
 void ResetShellState() {
     ResetGlobalSettings();
     GSetting::IsGodMode = false;
+    GSetting::IsDebugGodMode = false;
+    GSetting::IsInitContentTool = false;
     GSetting::IsActiveAds = false;
     GSetting::IsActiveFacebook = false;
     GSetting::TopPos = GSetting::BottomPos = GSetting::LeftPos = GSetting::RightPos = glm::vec3(0.0f);

@@ -4,6 +4,9 @@
 
 #include "core/GSetting.h"
 #include "platform/engine/Node.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Resources.h"
 #include "platform/services/Files.h"
 #include "run/GameController.h"
 #include "shell/UISupport.h"
@@ -104,6 +107,34 @@ TEST(Templates, EveryTemplateAndSceneBuildsWithEveryPartBound) {
         const std::string name = scene.substr(std::string("Scenes/").size());
         EXPECT_TRUE(name == ShellWorld::kLaunchScene || name == "1.Home" || name == "2.Game")
             << "a scene this test does not load yet";
+    }
+    EXPECT_EQ(world.Errors(), "");
+}
+
+TEST(Templates, GatesAndTheMysteryBoxWearTheirMaterials) {
+    TempFolder data;
+    ShellWorld world(data.Path());
+    struct Case {
+        const char *prefab, *part, *material, *shader;
+    } cases[] = {
+        {"Prefabs/Road/ColorGate", "Body", "Materials/Gate", "Gate"},
+        {"Prefabs/Road/WhiteGate", "Body", "Materials/WhiteGate", "Gate"},
+        {"Prefabs/Road/MisteryBox", "Box", "Materials/Box", "Standard"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.prefab);
+        Node *copy = world.engine().Instantiate(c.prefab);
+        ASSERT_NE(copy, nullptr);
+        Node *part = copy->Find(c.part);
+        ASSERT_NE(part, nullptr);
+        const MeshRenderer *renderer = part->GetComponent<MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_NE(renderer->sharedMaterial(), nullptr);
+        EXPECT_EQ(renderer->sharedMaterial(), Resources::Load<Material>(c.material));
+        EXPECT_EQ(renderer->sharedMaterial()->shader(), c.shader);
+        EXPECT_NE(renderer->sharedMaterial()->mainTexture(), nullptr) << "its texture loads";
+        copy->Destroy();
+        world.Step();
     }
     EXPECT_EQ(world.Errors(), "");
 }

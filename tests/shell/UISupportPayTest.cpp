@@ -125,12 +125,26 @@ TEST_F(UISupportPayTest, APriceIsTakenCutTowardZeroOnlyWhenTheBalanceCoversItAsA
     }
 }
 
-TEST_F(UISupportPayTest, LivesThatTheProfileKeepsWhileTheyAreInfiniteBuyNothing) {
-    SetBalances(0, 0, 8);
-    profile->SetVIP(true);
-    EXPECT_FALSE(UISupport::Debit(Currency::LIVE, 5));
-    EXPECT_EQ(profile->Live, 8);
-    EXPECT_TRUE(world->log().Contains("nothing is bought", LogLevel::Warning));
+TEST_F(UISupportPayTest, APriceInLivesIsTakenEvenWhilePlaysCostNoLife) {
+    struct Case {
+        const char *what;
+        bool vip;
+        bool infinite;
+    } cases[] = {{"VIP", true, false}, {"24-hour lives", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetBalances(0, 0, 8);
+        profile->SetVIP(c.vip);
+        if (c.infinite)
+            profile->SetInfinite24hLive();
+        EXPECT_TRUE(UISupport::Debit(Currency::LIVE, 5));
+        EXPECT_EQ(profile->Live, 3);
+        EXPECT_FALSE(UISupport::Debit(Currency::LIVE, 5)) << "and a price above the stored lives is short";
+        EXPECT_EQ(profile->Live, 3);
+        // A play still costs nothing.
+        profile->SetIntValue("PlayerLive", 2);
+        EXPECT_EQ(profile->Live, 3);
+    }
 }
 
 TEST_F(UISupportPayTest, EachKindGrantsItsEffectOnTheProfile) {

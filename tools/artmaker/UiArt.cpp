@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <fmt/format.h>
-#include <glm/geometric.hpp>
 #include <functional>
 #include <glm/geometric.hpp>
 
@@ -236,6 +235,19 @@ void AddStarsAndBadges(AtlasBuilder &ui) {
     };
     for (const Badge &b : badges)
         ui.Add(fmt::format("achi_{}", b.id), Medal(b.ring, b.symbol));
+
+    // The leaderboard's first three places: a disc of the place's metal on two ribbons.
+    auto placeMedal = [](Color metal) {
+        Image image(kIcon, kIcon);
+        image.Fill(Polygon({{34, 4}, {56, 4}, {74, 60}, {52, 60}}), Palette::kHeart);
+        image.Fill(Polygon({{94, 4}, {72, 4}, {54, 60}, {76, 60}}), Palette::kDiamondDeep);
+        IconArt::Body(image, Circle({64, 82}, 42), metal, 40, 124, 5);
+        IconArt::Star(image, {64, 82}, 46, metal.Shade(0.3f));
+        return image;
+    };
+    ui.Add("medal_gold", placeMedal(Palette::kGold));
+    ui.Add("medal_silver", placeMedal(Color::Hex(0xC9CCD9)));
+    ui.Add("medal_bronze", placeMedal(Color::Hex(0xD08A4E)));
 }
 
 void AddButtonsAndPanels(AtlasBuilder &ui, const Lettering &letters) {

@@ -98,6 +98,33 @@ TEST(Template, BuildsTheTreeWithItsPropertiesBeforeAwake) {
     EXPECT_EQ(second->Parent(), nullptr);
 }
 
+TEST(Template, APartIsCopiedAsTheTemplateDescribesItWhateverTheLiveCopyBecame) {
+    Fixture f;
+    WriteAsset(f.assets, "Prefabs/Popup/PopupNotice.json", kPopup);
+    Node *popup = f.run.engine().Instantiate("Prefabs/Popup/PopupNotice");
+    ASSERT_NE(popup, nullptr);
+    Node *live = popup->Find("Buttons/btnOk");
+    live->SetLocalPosition(glm::vec3(9, 9, 9));
+    live->GetComponent<BoxCollider>()->size = glm::vec3(1.0f);
+
+    Node *copy = f.run.engine().InstantiatePart("Prefabs/Popup/PopupNotice", "Buttons/btnOk", popup->Find("Buttons"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, live);
+    EXPECT_EQ(copy->Name(), "btnOk");
+    EXPECT_EQ(copy->Parent(), popup->Find("Buttons"));
+    EXPECT_EQ(copy->LocalPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(copy->GetComponent<BoxCollider>()->size, glm::vec3(4, 1, 0.5f));
+    EXPECT_EQ(popup->Find("Buttons")->ChildCount(), 2);
+
+    LogCapture log;
+    for (const char *missing : {"Buttons/btnNo", "Buttons//btnOk", "Nope"}) {
+        SCOPED_TRACE(missing);
+        EXPECT_EQ(f.run.engine().InstantiatePart("Prefabs/Popup/PopupNotice", missing, popup), nullptr);
+    }
+    EXPECT_TRUE(log.Contains("template 'Prefabs/Popup/PopupNotice' has no part 'Buttons/btnNo'", LogLevel::Error));
+    EXPECT_EQ(f.run.engine().InstantiatePart("Prefabs/Nope", "Title", popup), nullptr);
+}
+
 TEST(Template, AMissingChildOrComponentNamesTheTemplateAndThePath) {
     Fixture f;
     std::string broken = kPopup;

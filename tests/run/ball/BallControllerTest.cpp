@@ -179,6 +179,19 @@ TEST_F(BallContacts, WrongColourEndsTheRunOnceAndNoContactCountsAfterDeath) {
     EXPECT_EQ(EndGame::Instance->initCalls, 1) << "one decision: the results, once";
 }
 
+TEST_F(BallContacts, AnEarnedBallVibratesOnlyWhileTheVibrationSwitchIsOn) {
+    StartRun();
+    SetRemote(RemoteKey::ActiveVibrateEarn, 1);
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        PlayerData::Instance->SetVibrate(on);
+        const size_t before = services->device().Vibrations().size();
+        PlaceStaticBall(Own(), false);
+        runner.Step(2);
+        EXPECT_EQ(services->device().Vibrations().size(), before + (on ? 1 : 0));
+    }
+}
+
 TEST_F(BallContacts, GodModeAndInvulnerabilityIgnoreWrongColour) {
     for (bool god : {true, false}) {
         SCOPED_TRACE(god ? "god mode" : "invulnerable");
