@@ -138,7 +138,7 @@ TEST_F(ShopManagerTest, BallTabBuysWithEachCurrencyUnlocksByAdvertAndMakesABallC
     EXPECT_FALSE(Shown(shop->objBallSelected));
 }
 
-TEST_F(ShopManagerTest, AnOwnedBallIsNotBoughtAgainAndLivesPayOnlyWhenTheyAreTaken) {
+TEST_F(ShopManagerTest, AnOwnedBallIsNotBoughtAgainAndAPriceInLivesIsPaidEvenByAVIPPlayer) {
     profile->SetIntValue("PlayerGold", 1000);
     OpenShopPanel();
     ShowTab("BtnBall");
@@ -151,17 +151,25 @@ TEST_F(ShopManagerTest, AnOwnedBallIsNotBoughtAgainAndLivesPayOnlyWhenTheyAreTak
     EXPECT_EQ(profile->Gold, 750);
     EXPECT_EQ(Counter(AchievementType::BUY_BALL), bought);
 
-    // A VIP player keeps lives: a ball priced in lives is not bought.
+    // A price in lives is a purchase: a VIP player, whose plays cost no life, pays it from the
+    // stored lives, and is sent to the currency shop when they are too few.
+    profile->SetIntValue("PlayerLive", 4);
     profile->SetVIP(true);
     Click("BallList/ball-6");
     Click("BallShop/BtnUnlock");
-    EXPECT_EQ(profile->Live, 5);
+    EXPECT_EQ(profile->Live, 4);
     EXPECT_FALSE(Owns(profile->UnlockedBall, 6));
     EXPECT_EQ(Counter(AchievementType::BUY_BALL), bought);
-    profile->SetVIP(false);
+    EXPECT_TRUE(PremiumShop::IsWindowActive());
+    EXPECT_EQ(PremiumShop::Instance->currCurrency, Currency::LIVE);
+    world->run().StepSeconds(0.3);
+    Click("PremiumShop/Window/0.BtnClose");
+    world->run().StepSeconds(0.3);
+    profile->SetIntValue("PlayerLive", 5);
     Click("BallShop/BtnUnlock");
     EXPECT_EQ(profile->Live, 0);
     EXPECT_TRUE(Owns(profile->UnlockedBall, 6));
+    EXPECT_EQ(Counter(AchievementType::BUY_BALL), bought + 1);
 }
 
 TEST_F(ShopManagerTest, TheAdvertUnlockPaysForTheTileChosenWhenItWasAskedFor) {
