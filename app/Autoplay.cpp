@@ -218,6 +218,10 @@ void Autoplay::Finish() {
         outcome.boxes = game->GetMistery();
         outcome.reachedEnd = game->isWin;
     }
+    if (const InfiniteRun *road = InfiniteRun::Instance) {
+        outcome.syncMaxMs = std::lround(road->GetMusicSync().maxMs);
+        outcome.syncFinalMs = std::lround(road->GetMusicSync().finalMs);
+    }
     if (GSetting::SelectedId >= 0 && GSetting::SelectedId < static_cast<int>(GSetting::ListSong.size()))
         outcome.song = GSetting::ListSong[static_cast<size_t>(GSetting::SelectedId)].Path;
     else
@@ -228,7 +232,8 @@ void Autoplay::Finish() {
 }
 
 std::string Autoplay::Summary() const {
-    return fmt::format("autoplay: song {} score {} max-combo {} stars {} gold {} boxes {} end-reached {} frames {}",
+    return fmt::format("autoplay: song {} score {} max-combo {} stars {} gold {} boxes {} end-reached {} frames {} "
+                       "sync-max-ms {} sync-final-ms {}",
                        outcome.song, outcome.score, outcome.comboMax, outcome.stars, outcome.gold, outcome.boxes,
-                       outcome.reachedEnd ? "yes" : "no", outcome.frames);
+                       outcome.reachedEnd ? "yes" : "no", outcome.frames, outcome.syncMaxMs, outcome.syncFinalMs);
 }

@@ -29,6 +29,10 @@ public:
         int boxes = 0;
         bool reachedEnd = false;
         long frames = 0;
+        // The drift between the run and the music over the run (the music's smooth clock less the
+        // run's song time), measured from its first second: the largest size and the last value.
+        long syncMaxMs = 0;
+        long syncFinalMs = 0;
     };
 
     // False: the finger never moves (a scenario test of a player who does nothing).

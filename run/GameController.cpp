@@ -222,9 +222,10 @@ void GameController::Play() {
 }
 
 hr::Routine GameController::_Play() {
+    co_await hr::NextFrame{};
+    // The music and the run clock start in the same frame, so neither leads the other.
     if (SuperpoweredSDK *music = SuperpoweredSDK::Instance)
         music->SmoothPlay(0.5f);
-    co_await hr::NextFrame{};
     isPlaying = true;
     if (InfiniteRun *run = InfiniteRun::Instance; run && run->Controller)
         run->Controller->Play();

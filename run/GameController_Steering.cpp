@@ -122,9 +122,13 @@ void GameController::StepInput() {
 }
 
 void GameController::ReleaseTouch() {
+    // The run's song time is kept, and the music is sought to it on resume: each pause puts the
+    // two back in time.
+    InfiniteRun *road = InfiniteRun::Instance;
+    const double runAt = road ? road->RunSongTime() : -1.0;
     isPlaying = false;
     if (SuperpoweredSDK *music = SuperpoweredSDK::Instance) {
-        musicTimer = music->GetPosition();
+        musicTimer = runAt >= 0 ? runAt : music->GetPosition();
         music->SmoothStop(0);
     }
     if (InfiniteRun *run = InfiniteRun::Instance; run && run->Controller)

@@ -507,13 +507,16 @@ void UISupport::BackKey() {
 
 void UISupport::PauseRun() {
     GameController *game = GameController::Instance;
+    // The run's song time is kept and the music is sought to it on resume, so each pause puts
+    // the two back in time.
+    const double runAt = InfiniteRun::Instance ? InfiniteRun::Instance->RunSongTime() : -1.0;
     game->isPlaying = false;
     isNeedGameResume = true;
     // The road stops under the popup at once, not when the fade-out of the music ends.
     if (InfiniteRun *run = InfiniteRun::Instance)
         run->StopRun();
     if (SuperpoweredSDK *music = SuperpoweredSDK::Instance) {
-        musicTimer = static_cast<float>(music->GetPosition());
+        musicTimer = static_cast<float>(runAt >= 0 ? runAt : music->GetPosition());
         music->SmoothStop(0.3f);
     }
     ShowPopup(POPUP_PAUSE, 0.0f);

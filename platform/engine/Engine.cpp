@@ -103,7 +103,9 @@ void Engine::Frame(float frameSeconds) {
     frameHooks_.Run();            // 0
     input_.BeginFrame();          // 1
     t.accumulator += t.deltaTime; // 2
+    interpolation_.BeforeSteps();
     RunFixedSteps();
+    interpolation_.AfterSteps(static_cast<float>(t.accumulator / static_cast<double>(kFixedStepSeconds)));
     lists_.RunStarts(); // 3
     lists_.Run(ComponentLists::List::Update, t.deltaTime);
     routines_.RunFrame();
@@ -132,6 +134,7 @@ void Engine::RunFixedSteps() {
         ++t.fixedStepCount;
         t.fixedTime += static_cast<double>(kFixedStepSeconds);
         t.inFixedStep = true;
+        interpolation_.BeforeStep();
         input_.BeginFixedStep(true);
         lists_.RunStarts();
         lists_.Run(ComponentLists::List::FixedUpdate, kFixedStepSeconds);

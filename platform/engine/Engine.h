@@ -7,7 +7,8 @@
 //   1. input for the frame
 //   2. fixed steps: while the accumulator holds 0.02 s of game time (a time scale of 0 stops
 //      them): Start of new components, FixedUpdate, trigger contacts (OnTriggerEnter), routines
-//      waiting for a step
+//      waiting for a step; interpolated nodes take their physics pose before the steps and their
+//      drawn pose after them (PoseInterpolator.h)
 //   3. Start of new components, Update, then routines waiting a frame, seconds or a condition
 //   4. LateUpdate (after every Update of the frame)
 //   5. end-of-frame routines, then end-of-frame hooks (screen capture)
@@ -36,6 +37,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/ObjectTable.h"
 #include "platform/engine/PhysicsWorld.h"
+#include "platform/engine/PoseInterpolator.h"
 #include "platform/engine/Pool.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/RoutineScheduler.h"
@@ -141,6 +143,8 @@ public:
     BehaviourRegistry &Behaviours() { return registry_; }
     TemplateLibrary &Templates() { return templates_; }
     PhysicsWorld &Physics() { return physics_; }
+    // The nodes drawn between their physics steps (PoseInterpolator.h).
+    PoseInterpolator &Interpolation() { return interpolation_; }
     Pool &Pools() { return pool_; }
     const EngineConfig &Config() const { return config_; }
 
@@ -178,6 +182,7 @@ private:
     BehaviourRegistry registry_;
     TemplateLibrary templates_;
     PhysicsWorld physics_;
+    PoseInterpolator interpolation_;
     HookList frameHooks_;
     HookList endOfFrameHooks_;
     RenderBackend *renderer_ = nullptr;

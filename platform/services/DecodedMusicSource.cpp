@@ -89,6 +89,7 @@ void DecodedMusicSource::InstallClip(std::unique_ptr<DecodedAudio> clip) {
     clip_ = std::move(clip);
     playing_ = false;
     playhead_ = 0.0;
+    lastClock_ = 0.0;
     feedFrame_ = 0;
     pendingSeconds_ = 0.0;
     ResetPipeline();
@@ -108,6 +109,7 @@ void DecodedMusicSource::Stop() {
     std::lock_guard lock(mutex_);
     playing_ = false;
     playhead_ = 0.0;
+    lastClock_ = 0.0;
     feedFrame_ = 0;
     ResetPipeline();
 }
@@ -122,6 +124,8 @@ void DecodedMusicSource::Seek(double seconds) {
         return;
     }
     playhead_ = std::clamp(seconds * clip_->info.sampleRate, 0.0, double(clip_->info.frames));
+    lastClock_ = 0.0;
+    pulled_ = false; // the device has not pulled from here yet
     feedFrame_ = static_cast<int64_t>(playhead_);
     ResetPipeline();
 }
@@ -158,6 +162,21 @@ double DecodedMusicSource::PositionSeconds() const {
     if (!clip_)
         return 0.0;
     return std::min(playhead_, double(clip_->info.frames)) / clip_->info.sampleRate;
+}
+
+double DecodedMusicSource::ClockSeconds() const {
+    std::lock_guard lock(mutex_);
+    if (!clip_)
+        return 0.0;
+    const double position = std::min(playhead_, double(clip_->info.frames)) / clip_->info.sampleRate;
+    if (!def_.pulledByDevice || !playing_ || !pulled_)
+        return position;
+    const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - pullAt_).count();
+    const double carried = std::clamp(since, 0.0, 2.0 * pullBufferSeconds_);
+    double heard = pullSongSeconds_ + (carried - pullBufferSeconds_) * speed_;
+    heard = std::clamp(heard, 0.0, position);
+    lastClock_ = std::max(lastClock_, heard);
+    return lastClock_;
 }
 
 double DecodedMusicSource::LengthSeconds() const {
@@ -290,6 +309,12 @@ void DecodedMusicSource::ReadFrames(float *out, int frames) {
     if (frames <= 0)
         return;
     std::lock_guard lock(mutex_);
+    if (clip_ && def_.pulledByDevice) {
+        pullSongSeconds_ = std::min(playhead_, double(clip_->info.frames)) / clip_->info.sampleRate;
+        pullAt_ = std::chrono::steady_clock::now();
+        pullBufferSeconds_ = double(frames) / def_.outputRate;
+        pulled_ = playing_;
+    }
     int written = 0;
     if (clip_ && speed_ > 0.0f) {
         while (written < frames && playing_) {

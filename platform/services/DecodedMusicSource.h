@@ -17,6 +17,7 @@
 #include "platform/services/MusicSource.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -62,6 +63,10 @@ public:
     void SetLoop(bool loop) override;
 
     double PositionSeconds() const override;
+    // Pulled by a device: the position at the start of the last pull, carried on by the real time
+    // since (at most two buffers' worth, for a device that stalls), less one buffer, the least the
+    // device holds before it is heard; never below what it gave since the last seek.
+    double ClockSeconds() const override;
     double LengthSeconds() const override;
     bool IsPlaying() const override;
     void Advance(double unscaledSeconds) override;
@@ -108,6 +113,14 @@ private:
     std::vector<float> scratch_;
     double pendingSeconds_ = 0.0; // Advance's time not yet pulled as whole frames
     std::vector<float> advanceBuffer_; // the frames Advance drops (the engine thread's only)
+
+    // The device's last pull, for ClockSeconds: the song time at its start, when it came and how
+    // long a buffer it asked for.
+    double pullSongSeconds_ = 0.0;
+    std::chrono::steady_clock::time_point pullAt_{};
+    double pullBufferSeconds_ = 0.0;
+    bool pulled_ = false;
+    mutable double lastClock_ = 0.0; // the smooth clock never goes back until a seek resets it
 
     // The loading thread and how to stop it.
     std::thread loader_;

@@ -52,7 +52,9 @@ void HeadlessMusicSource::SetVolume(float volume) {
 void HeadlessMusicSource::Advance(double unscaledSeconds) {
     if (!playing_ || !(unscaledSeconds > 0.0))
         return;
-    position_ += unscaledSeconds * speed_;
+    if (stalled_)
+        return;
+    position_ += unscaledSeconds * speed_ * deviceRate_;
     if (position_ < length_)
         return;
     if (loop_ && length_ > 0.0) {

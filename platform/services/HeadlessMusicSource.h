@@ -34,6 +34,11 @@ public:
     // The file of the clip in the source (empty with none).
     const std::string &ClipPath() const { return clipPath_; }
 
+    // For tests of keeping time with the music: a device whose clock runs `rate` times real
+    // time (1.005: half a percent fast), and a device that has stopped pulling.
+    void SetDeviceRate(double rate) { deviceRate_ = rate; }
+    void SetStalled(bool stalled) { stalled_ = stalled; }
+
 private:
     std::string clipPath_;
     std::string loadError_;
@@ -45,6 +50,8 @@ private:
     float volume_ = 1.0f;
     double position_ = 0.0;
     double length_ = 0.0;
+    double deviceRate_ = 1.0;
+    bool stalled_ = false;
 };
 
 } // namespace hr

@@ -50,6 +50,11 @@ public:
     virtual void SetLoop(bool loop) = 0;
 
     virtual double PositionSeconds() const = 0;
+    // The song time heard now, for keeping time with it: a source that an audio device pulls
+    // gives the time of its last pull plus the real time since, less the device's output
+    // latency (at least one buffer), never going back between pulls; any other source gives its
+    // position.
+    virtual double ClockSeconds() const { return PositionSeconds(); }
     // The clip's length in seconds; 0 with none.
     virtual double LengthSeconds() const = 0;
     virtual bool IsPlaying() const = 0;

@@ -45,6 +45,12 @@ void SplineFollower::SetPosition(float distance) {
     PlaceNode();
 }
 
+void SplineFollower::AddToPosition(double distance) {
+    HR_CHECK_VOID(std::isfinite(distance), "SplineFollower::AddToPosition: distance is not finite ({}) on '{}'",
+                  distance, node().Path());
+    position_ += distance;
+}
+
 void SplineFollower::SetInitialPosition(float distance) {
     HR_CHECK_VOID(std::isfinite(distance), "SplineFollower::SetInitialPosition: distance is not finite ({}) on '{}'",
                   distance, node().Path());

@@ -50,6 +50,9 @@ public:
     float Position() const { return static_cast<float>(position_); }
     // Places the follower at `distance` at once; a transition in progress ends.
     void SetPosition(float distance);
+    // Moves the position by `distance` without placing the node, which the next step places: a
+    // correction that keeps a transition and the node's drawn blend going.
+    void AddToPosition(double distance);
     // The position the follower takes when it starts (its Start, before its first step).
     float InitialPosition() const { return initialPosition_; }
     void SetInitialPosition(float distance);

@@ -49,6 +49,9 @@ void InfiniteRun::Start() {
         roundSupport = hr::Engine::Get().FindNode("GameController/HUD/RoundSupport");
     if (roundSupport)
         roundSupport->SetActive(false);
+    // The runner moves in the physics step: drawn between steps, it moves every frame.
+    if (Controller)
+        hr::Engine::Get().Interpolation().Add(Controller->node());
 }
 
 void InfiniteRun::Awake() {

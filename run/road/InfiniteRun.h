@@ -18,7 +18,8 @@
 // Timing: the clock moves in the physics step (FixedUpdate); the end-of-road check and spawning
 // run once per frame after all per-frame work (LateUpdate), so a frame may see no clock step at
 // all; the segment builds, the flight of a jump and the end-of-road sequences advance once per
-// frame.
+// frame. Each frame, before that check, the clock (and the runner with it) is brought back in
+// time with what the music has played (InfiniteRun_Sync.cpp).
 //
 // Content the road needs: note groups, two break notes (the first after 0.5 s, the second more
 // than 1 s later) and at least one road point. A song without them is refused when its road
@@ -231,6 +232,23 @@ public:
     // so a bad remote value cannot stop or reverse the run).
     [[nodiscard]] float TempoFactor() const;
 
+    // ---- keeping time with the music (InfiniteRun_Sync.cpp)
+    // An error over this is a hitch or a seek: the run is moved to the music at once.
+    static constexpr double kSnapSeconds = 0.05;
+    // The most a smaller error is slewed away in one frame.
+    static constexpr double kSlewSeconds = 0.001;
+    // The run's song time now: its clock, carried on by the part of a physics step that the
+    // frame has run past the last step, times the pass's tempo.
+    [[nodiscard]] double RunSongTime() const;
+    // The music's song time less the run's, measured before each frame's correction once the
+    // song has played a second: the largest size and the last value, in milliseconds.
+    struct MusicSync {
+        double maxMs = 0;
+        double finalMs = 0;
+        int frames = 0; // frames measured
+    };
+    [[nodiscard]] const MusicSync &GetMusicSync() const { return musicSync_; }
+
     // Two song times are the same moment: closer than a millionth of the larger, with a floor of
     // eight of the smallest subnormal floats near zero.
     [[nodiscard]] static bool Approximately(float a, float b);
@@ -281,6 +299,7 @@ private:
     [[nodiscard]] int CursorBefore(float distance) const;
 
     // Progression.
+    void KeepTimeWithMusic();
     hr::Routine _EndRoad();
     hr::Routine _EndRoadWithEndlessMode();
     hr::Routine _NextRound(float timer);
@@ -307,4 +326,7 @@ private:
     hr::RoutineHandle endRoadRoutine_;
     hr::RoutineHandle nextRoundRoutine_;
     hr::RoutineHandle roundRoutine_;
+    MusicSync musicSync_;
+    double syncedTimer_ = -1;     // positionTimer after the last frame's correction; -1: placed anew
+    double syncedSongTime_ = 0;   // RunSongTime() then
 };

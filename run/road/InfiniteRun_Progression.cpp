@@ -138,6 +138,7 @@ void InfiniteRun::FixedUpdate(float fixedDt) {
 }
 
 void InfiniteRun::LateUpdate(float /*dt*/) {
+    KeepTimeWithMusic();
     GameController *gc = GameController::Instance;
     if (!gc || !Controller || !roadReady_ || !gc->isPlaying)
         return;

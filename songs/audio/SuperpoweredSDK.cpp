@@ -105,6 +105,11 @@ double SuperpoweredSDK::GetPosition() const {
     return source ? source->PositionSeconds() : 0.0;
 }
 
+double SuperpoweredSDK::GetClock() const {
+    hr::MusicSource *source = Source();
+    return source ? source->ClockSeconds() : 0.0;
+}
+
 void SuperpoweredSDK::SetPosition(double position, bool andStop) {
     hr::MusicSource *source = Source();
     if (!source)

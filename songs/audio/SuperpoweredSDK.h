@@ -59,6 +59,8 @@ public:
     void PauseMusic();
     // Also true while the song plays at volume 0.
     [[nodiscard]] bool IsPlaying() const;
+    // The song time heard now, smooth between the device's pulls (MusicSource::ClockSeconds).
+    [[nodiscard]] double GetClock() const;
     // Playback time in seconds of song time.
     [[nodiscard]] double GetPosition() const;
     // Moves to `position` seconds, then pauses when andStop is set and plays otherwise.

@@ -85,6 +85,8 @@ TEST(RunProgression, TheClockGivesTheRoadDistanceStepByStep) {
     InfiniteRun &road = *scene.road;
     EXPECT_FLOAT_EQ(road.currPosition, 50);
     scene.Play();
+    // With no music playing there is nothing to keep time with: the clock is its own steps.
+    scene.source().Pause();
     const uint64_t start = scene.FixedSteps();
     for (int n : {1, 10, 100, 400}) {
         SCOPED_TRACE(n);
@@ -93,8 +95,11 @@ TEST(RunProgression, TheClockGivesTheRoadDistanceStepByStep) {
         EXPECT_NEAR(road.currPosition, 50 + 40 * 0.02f * static_cast<float>(n), 1e-3);
         // The runner moves in the same steps: on the first segment its distance is the clock's.
         EXPECT_NEAR(scene.runner->Position(), road.currPosition, 1e-3);
-        const glm::vec3 onRoad = road.ListSplines[0].PositionAtDistance(road.currPosition);
-        EXPECT_NEAR(glm::length(scene.runner->node().Position() - onRoad), 0, 1e-3);
+        // Its node is drawn between its last two steps: on the road, less than a step behind.
+        const float drawnAt = road.currPosition - 40 * 0.02f *
+                                                      (1.0f - static_cast<float>(scene.run.engine().TimeValues().accumulator / 0.02));
+        const glm::vec3 onRoad = road.ListSplines[0].PositionAtDistance(drawnAt);
+        EXPECT_NEAR(glm::length(scene.runner->node().Position() - onRoad), 0, 1e-2);
     }
     // A frame without a physics step leaves the clock where it was; so does a stopped run.
     const float at = road.currPosition;
@@ -276,7 +281,10 @@ TEST(RunProgression, DirectContinueGoesBackBehindThePointOfDeath) {
         EXPECT_TRUE(scene.source().IsPlaying());
         EXPECT_NEAR(scene.source().PositionSeconds(), c.music, 0.05);
         scene.StepFixed(10);
-        EXPECT_NEAR(road.currPosition, c.back + 8, 1e-3);
+        // Ten steps on, less what keeping time with the music took back: the steps began part of a
+        // step before the music did (at most one step's distance).
+        EXPECT_NEAR(road.currPosition, c.back + 8, 40 * 0.02f);
+        EXPECT_LE(road.currPosition, c.back + 8 + 1e-3f);
     }
 }
 
