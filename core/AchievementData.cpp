@@ -157,6 +157,16 @@ CatalogueFile<Achievement> AchievementData::File() {
 
 void AchievementData::LoadData() {
     GSetting::ListAchievement = File().LoadData();
+    // A song reward names no song (its Earn is a number): such a row could only be claimed for
+    // nothing.
+    std::erase_if(GSetting::ListAchievement, [](const Achievement &row) {
+        if (row.EarnType != Currency::SONG)
+            return false;
+        hr::Log::Warning("AchievementData::LoadData: achievement {} rewards a SONG, which names no song; the row is "
+                         "left out",
+                         row.Id);
+        return true;
+    });
     hr::Log::Info("Loaded {} achievement item", GSetting::ListAchievement.size());
     if (InitController::Instance)
         InitController::Instance->loadedAchievementData = true;

@@ -426,6 +426,12 @@ float RemoteCfg::GetFloat(RemoteKey key) { return Get<float>(key, "GetFloat"); }
 
 std::string RemoteCfg::GetString(RemoteKey key) { return Get<std::string>(key, "GetString"); }
 
+std::string RemoteCfg::GetDefaultString(RemoteKey key) {
+    std::optional<RemoteValue> value = BuiltIn(key);
+    const std::string *text = value ? std::get_if<std::string>(&*value) : nullptr;
+    return text ? *text : std::string();
+}
+
 hr::Json RemoteCfg::GetJson(RemoteKey key) {
     std::string text = GetString(key);
     if (text.empty())

@@ -53,6 +53,9 @@ public:
     // The key's text parsed as JSON; a null node when there is no text or it does not parse
     // (logged).
     [[nodiscard]] static hr::Json GetJson(RemoteKey key);
+    // The built-in text of a text key, whatever the table holds now (empty for another type or
+    // a key without one); for a reader that finds the table's value unusable.
+    [[nodiscard]] static std::string GetDefaultString(RemoteKey key);
     // The text split at `separator`, each item parsed; an item that does not parse is logged and
     // skipped. `def` is not used.
     [[nodiscard]] static std::vector<int> GetIntArray(RemoteKey key, char separator, int def);

@@ -23,6 +23,8 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "progression/AchievementUI.h"
+#include "progression/ChallengeUI.h"
+#include "progression/NoteEventUI.h"
 #include "shell/RateUs.h"
 #include "shell/UISupport.h"
 #include "shop/DailyReward.h"
@@ -212,6 +214,7 @@ void HomeController::Start() {
     if (state_.built)
         hr::Engine::Get().Pools().Prewarm(kSongItemTemplate, kPrewarmedRows);
     // 8. Whether the music event runs now.
+    NoteEventUI::EndEventIfOver();
     if (GSetting::IsActiveNoteEvent && !GSetting::isEventNote && PlayerData::Instance)
         PlayerData::Instance->LoadNoteEvent();
     // 9. The popup of the day, half a second on.
@@ -470,10 +473,6 @@ hr::Routine HomeController::AutoPopupsAfterStart() {
     LoadChallenge();
 }
 
-// The song challenge sets its button up (and opens on the third visit of the day) when it is
-// built.
-void HomeController::LoadChallenge() { ++loadChallengeCalls; }
-
 // --- head and buttons
 
 void HomeController::CheckHasAchivementClaim() {
@@ -532,8 +531,8 @@ void HomeController::BtnChallenge_Click() {
     SoundManager::Play(SoundKey::CLICK);
     AnalyticHelper::ChallengeClick();
     AnalyticHelper::Button_Click("home_challenge");
-    // The challenge window opens itself here when the song challenge is built.
-    hr::Log::Info("HomeController::BtnChallenge_Click: the challenge window is not built yet");
+    if (ChallengeUI *window = ChallengeUI::Instance; window && GSetting::CurrentChallenge)
+        window->Init();
 }
 
 void HomeController::BtnNoteEvent_Click() {

@@ -120,8 +120,9 @@ public:
     float saleTimer = 0;                                    // seconds
     bool isSendShowBanner = false;
 
-    // What was asked of the operations that the challenge and sale work owns, and every
-    // LoadSong's isFirst.
+    // LoadChallenge was asked while a row was being filled; it runs once the row is in the list.
+    bool isLoadChallengeAfterRow = false;
+    // How often the challenge and the sale were set up, and every LoadSong's isFirst.
     int loadChallengeCalls = 0;
     int loadSaleCalls = 0;
     std::vector<bool> loadSongCalls;
@@ -157,6 +158,8 @@ public:
     void BtnSale_Click();
     // The remote LastVersion is a dotted version (2 to 4 whole parts) above the application's.
     [[nodiscard]] static bool IsNewVersion();
+    // The day's challenge: GSetting::CurrentChallenge, the challenge button and the rows' marks;
+    // opens the challenge window on the third home visit of the day (HomeController_Challenge.cpp).
     void LoadChallenge();
     // Whether choosing the sale may open the sale window (the second home visit of the day).
     enum class SaleOpening { MayOpen, NeverOpen };

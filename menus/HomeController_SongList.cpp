@@ -125,6 +125,11 @@ SongObject *HomeController::LoadSongById(int id) {
     row->Init();
     allSongItem.push_back(row);
     isLoadingItem = false;
+    // A row that switched the challenges on asked for them while it was being filled.
+    if (isLoadChallengeAfterRow) {
+        isLoadChallengeAfterRow = false;
+        LoadChallenge();
+    }
     return row;
 }
 

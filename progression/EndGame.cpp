@@ -122,6 +122,16 @@ void EndGame::Awake() {
         btnReplayAds->onClick.AddListener(this, [this] { BtnReplayAds_Click(); });
     if (btnShare)
         btnShare->onClick.AddListener(this, [this] { BtnShare_Click(); });
+    if (btnNewSongPlay)
+        btnNewSongPlay->onClick.AddListener(this, [this] { BtnNewSongPlay_Click(); });
+    if (btnNewSongUnlock)
+        btnNewSongUnlock->onClick.AddListener(this, [this] { BtnNewSongUnlock_Click(); });
+    if (btnBuySong)
+        btnBuySong->onClick.AddListener(this, [this] { BtnBuySong_Click(); });
+    if (btnUnlockedSong_1)
+        btnUnlockedSong_1->onClick.AddListener(this, [this] { BtnPlayUnlockedSong1_Click(); });
+    if (btnUnlockedSong_2)
+        btnUnlockedSong_2->onClick.AddListener(this, [this] { BtnPlayUnlockedSong2_Click(); });
     SetShown(btnBuySong, false);
     // Images whose colour the screen sets itself stay out of the window's fades.
     if (aniFade) {
@@ -163,6 +173,8 @@ void EndGame::FindParts() {
     objUnlockedSong = Bind<hr::Node>("Window/SongUnlock");
     objUnlockedSong_1 = Bind<hr::Node>("Window/SongUnlock/Song1");
     objUnlockedSong_2 = Bind<hr::Node>("Window/SongUnlock/Song2");
+    btnUnlockedSong_1 = objUnlockedSong_1 ? objUnlockedSong_1->GetComponent<hr::Button>() : nullptr;
+    btnUnlockedSong_2 = objUnlockedSong_2 ? objUnlockedSong_2->GetComponent<hr::Button>() : nullptr;
     tranButtons = Bind<hr::Node>("Window/Buttons");
     btnHome = Bind<hr::Button>("Window/Buttons/BtnHome");
     btnReplay = Bind<hr::Button>("Window/Buttons/BtnReplay");
@@ -232,7 +244,7 @@ void EndGame::Init() {
     creditPending_ = true;
     WriteRecord(path, score_, progress);
 
-    ShowOffersStandIn();
+    ShowOffers();
     ShowUI();
 
     isCheckAchievement = true;
@@ -308,28 +320,6 @@ void EndGame::UploadScores(const std::string &path, int newBest) {
     hr::Log::Info("EndGame: {} leaderboard updates for '{}'", updates.size(), boardId);
 }
 
-void EndGame::ShowOffersStandIn() {
-    // The next-song offer and the star-unlocked songs are not built: neither shows.
-    SetShown(lbDescription, false);
-    SetShown(objNewSong, false);
-    SetShown(objUnlockedSong, false);
-    unlockedSong.clear();
-    bool plainReplay = true;
-    if (GSetting::IsTryPlay) {
-        const bool unlocked =
-            PlayerData::Instance && std::ranges::find(PlayerData::Instance->UnlockedLevel, GSetting::SelectedPath) !=
-                                        PlayerData::Instance->UnlockedLevel.end();
-        plainReplay = GSetting::TryPlayCount > 0 || starCount == 3 || unlocked;
-    }
-    SetShown(btnReplay, plainReplay);
-    SetShown(btnReplayAds, !plainReplay);
-    SetShown(lbTryPlayTitle, false);
-    SetShown(lbTryPlayDescription, false);
-    // A three-star try ends try-play mode.
-    if (GSetting::IsTryPlay && starCount == 3)
-        GSetting::IsTryPlay = false;
-}
-
 void EndGame::CheckAchievement() {
     if (!isCheckAchievement)
         return;
@@ -338,6 +328,11 @@ void EndGame::CheckAchievement() {
 
 hr::Routine EndGame::_CheckAchievement() {
     isCheckAchievement = false;
+    if (ShowsAdsAfterBoxes()) {
+        hr::Log::Info("Show Ads");
+        co_await hr::Seconds{0.25f};
+        RequestInterstitial();
+    }
     if (starCount == 3 || isNewRecord)
         ShowSnow(true);
     RaiseCounters();

@@ -21,16 +21,30 @@
 // "Background", "SongName", "TotalScore", "BestScore", "NewRecord", "Gold" (with "Value"),
 // "Note" (with "Value"), "Stars/0".."Stars/2", "Congratulation", "Description", "NewSong" (with
 // "Name", "BtnPlay", "BtnUnlock"), "TryPlayTitle", "TryPlayDescription", "BtnBuySong",
-// "SongUnlock" (with "BG", "Line/0", "Line/1", "Song1", "Song2") and "Buttons" (with "BtnHome",
-// "BtnReplay", "BtnReplayAds", "BtnShare"; home and share each with an "Icon"). Template values:
-// those of SettingUI, and "bgEndGameWin", "bgEndGameLose": UI-atlas sprite names of the window's
-// background for a three-star run and for any other run.
+// "SongUnlock" (with "BG", "Line/0", "Line/1", "Song1", "Song2"; each song row a button with
+// "SongName" and "Level") and "Buttons" (with "BtnHome", "BtnReplay", "BtnReplayAds",
+// "BtnShare"; home and share each with an "Icon"). The unlock button "NewSong/BtnUnlock" holds
+// "Icon" and "Value". Template values: those of SettingUI, and "bgEndGameWin", "bgEndGameLose":
+// UI-atlas sprite names of the window's background for a three-star run and for any other run.
 //
-// The offers and the other buttons of the screen (next song, star-unlocked songs, try-play
-// texts and replay by advert, share, buying the event song, the interstitial pacing) are not
-// built yet: their stand-ins below record their calls and leave their parts hidden.
+// Offers (EndGame_Offers.cpp):
+// - Next song: the first locked song of the catalogue the player can pay for now, in gold,
+//   diamonds, lives or an advert. A song sold for real money is not offered while no store can
+//   sell it.
+// - A try of a song shows the try texts and, while the try is not paid for, replay by advert.
+// - Songs the run's stars unlock (remote ActiveSongUnlock) are unlocked and offered in two rows.
+// - Interstitials: at the start of a screen without boxes or an advert revive, every second
+//   such screen of the process; after the box window when no advert was watched there.
+// - One grant per advert request: the replay or unlock advert pays once, whether its
+//   completion comes directly, through the advert flow, or both; a completion with no request
+//   waiting, or after the screen is gone, gives nothing.
+// - A play (next song, a star-unlocked row) spends a life unless lives are unlimited, and with
+//   no life to spend opens the currency shop on lives.
 
+#include "core/VIDEOREWARD.h"
 #include "shell/SettingUI.h"
+
+#include "songs/catalogue/Song.h"
 
 #include <array>
 #include <glm/vec3.hpp>
@@ -47,7 +61,7 @@ class Text;
 class EndGame : public SettingUI {
 public:
     static inline EndGame *Instance = nullptr;
-    // Interstitial pacing of the whole process (kept by the offers' stand-in).
+    // Results screens of the process on which the interstitial rule reached its pacing step.
     static inline int loadCount = 0;
     // The seconds of the star sequence and the gap between stars.
     static constexpr float kStarSeconds = 0.5f;
@@ -74,6 +88,7 @@ public:
     hr::Text *lbCongratulation = nullptr;
     hr::Text *lbDescription = nullptr;
     hr::Node *objNewSong = nullptr;
+    std::optional<Song> newSong; // the song offered
     bool isPlayClick = false;
     hr::Button *btnNewSongPlay = nullptr;
     hr::Button *btnNewSongUnlock = nullptr;
@@ -97,14 +112,14 @@ public:
     hr::Node *objUnlockedSong = nullptr;
     hr::Node *objUnlockedSong_1 = nullptr;
     hr::Node *objUnlockedSong_2 = nullptr;
+    hr::Button *btnUnlockedSong_1 = nullptr;
+    hr::Button *btnUnlockedSong_2 = nullptr;
+    // Name + "|" + Difficulty + "|" + Path of each song the run's stars unlocked.
     std::vector<std::string> unlockedSong;
 
     // Results screens opened on this instance.
     int initCalls = 0;
-    // Stand-ins of the offers and buttons not built yet: what they were asked.
-    int checkShowAdsCalls = 0;
-    int shareClicks = 0;
-    int replayAdsClicks = 0;
+    // Calls that reached the two advert grants (the advert flow's tests read them).
     int tryPlayReplayAdsDoneCalls = 0;
     int newSongUnlockAdsDoneCalls = 0;
 
@@ -132,12 +147,38 @@ public:
     void BtnHome_Click();
     // The same song again in the same scene, for one life.
     void BtnReplay_Click();
-    // Stand-ins (recorded).
-    void BtnShare_Click() { ++shareClicks; }
-    void BtnReplayAds_Click() { ++replayAdsClicks; }
-    void CheckShowAds(float /*delay*/) { ++checkShowAdsCalls; }
-    void OnTryPlayReplayAdsDone() { ++tryPlayReplayAdsDoneCalls; }
-    void OnNewSongUnlockAdsDone() { ++newSongUnlockAdsDoneCalls; }
+    void BtnShare_Click();
+    void BtnReplayAds_Click();
+    void BtnNewSongUnlock_Click();
+    void BtnNewSongPlay_Click();
+    void BtnPlayUnlockedSong1_Click();
+    void BtnPlayUnlockedSong2_Click();
+    void BtnBuySong_Click();
+
+    // --- offers (EndGame_Offers.cpp)
+    void repl(bool completed, const std::string &advertiser);
+    void unsongnew(bool completed, const std::string &advertiser);
+    void OnTryPlayReplayAdsDone();
+    void OnNewSongUnlockAdsDone();
+    // The purchase of the music event's prize song has completed: the buy button goes and the
+    // song plays (EventSongPurchase::Complete).
+    void OnBuySongEventDone();
+    // The play steps for an unlocked song.
+    void PlaySong(const std::string &songPath);
+    // The play steps after their checks, from any scene: one life (none while lives are
+    // unlimited; the currency shop on lives when none is left), the song selected, notices held
+    // back, SONG_START raised, the game scene loaded. False when it went to the shop.
+    static bool StartSong(const std::string &songPath);
+    // A life can be spent on a play (or lives are unlimited); otherwise the currency shop opens
+    // on lives and false.
+    static bool LivesAllowPlay();
+    [[nodiscard]] static bool isCanPay(const Song &song);
+    bool IsUnlockSong();
+    void ShowUnlockSong();
+    void CheckShowAds(float delay);
+    void InterstitialClosed(const std::string &advertiser);
+    // The post-box interstitial applies: boxes were collected and no advert was watched for them.
+    [[nodiscard]] bool ShowsAdsAfterBoxes() const;
 
     // Whether the run's gold has been credited by this screen.
     [[nodiscard]] bool GoldCredited() const { return !creditPending_; }
@@ -148,6 +189,7 @@ public:
     hr::Routine _ShowStar(int id, float timer, float delay);
     hr::Routine _ShowScore(int startGold, int endGold);
     hr::Routine _ShowButton(float timer);
+    hr::Routine _CheckShowAds(float delay);
 
 private:
     void FindParts();
@@ -155,7 +197,15 @@ private:
     void WriteRecord(const std::string &path, int score, float progress);
     void UploadScores(const std::string &path, int newBest);
     void RaiseCounters();
-    void ShowOffersStandIn();
+    // Results steps 13 to 15: the next-song offer, the replay buttons and try texts, and the
+    // songs unlocked by stars.
+    void ShowOffers();
+    void ShowNewSongOffer();
+    void ShowReplayAndTryTexts();
+    void ShowStarUnlocks();
+    void PlayUnlocked(const std::string &songPath);
+    void RequestInterstitial();
+    void ShowRewardedFor(VIDEOREWARD kind);
     // Credits the run's gold with the bonus, once per screen.
     void CreditGold();
     // Leaving the screen: its sequences end and the gold is credited.
@@ -165,5 +215,7 @@ private:
 
     hr::Image *windowBackground_ = nullptr; // the window's "Background"
     bool creditPending_ = false;
+    // The advert request waiting for its completion (SKIPABLE: none).
+    VIDEOREWARD advertWaiting_ = VIDEOREWARD::SKIPABLE;
     int score_ = 0; // as read when the screen opened
 };

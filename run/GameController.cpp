@@ -132,6 +132,8 @@ void GameController::FindParts() {
 }
 
 void GameController::Start() {
+    // A cut try's god mode never reaches the next run.
+    NoteEventTry::EndTryGodMode();
     FindParts();
     hr::Engine &engine = hr::Engine::Get();
     engine.SetTargetFrameRate(60);
@@ -420,7 +422,7 @@ hr::Routine GameController::_FadeEndGame(float delay, float timer) {
 }
 
 void GameController::ShowEndTryMusicEvent() {
-    GSetting::IsGodMode = true;
+    NoteEventTry::StartTryGodMode();
     if (SuperpoweredSDK *music = SuperpoweredSDK::Instance)
         music->SmoothStop(4);
     UISupport::ShowPopup("NoteEventTry", 0);

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progression/NoteEventTry.h"
 #include "run/GameController.h"
 #include "run/ball/BallController.h"
 #include "run/road/InfiniteRun.h"
@@ -226,6 +227,8 @@ void GameController::ResetValue() {
     isWin = false;
     if (GSetting::IsRelease)
         GSetting::IsGodMode = false;
+    // A cut try's god mode never reaches the next run.
+    NoteEventTry::EndTryGodMode();
 }
 
 void GameController::ResetObject() {

@@ -22,6 +22,7 @@
 #include "menus/LeaderboardUI.h"
 #include "platform/engine/BehaviourRegistry.h"
 #include "progression/AchievementNotice.h"
+#include "progression/AchievementObject.h"
 #include "progression/AchievementUI.h"
 #include "progression/AchievementUnlock.h"
 #include "progression/ChallengeUI.h"
@@ -60,6 +61,7 @@
 #include "shell/RateUs.h"
 #include "shell/ResourceAtlas.h"
 #include "shell/ScreenShot.h"
+#include "shell/SnowFall.h"
 #include "shell/SetScreenRect.h"
 #include "shell/SystemMessage.h"
 #include "shell/UISupport.h"
@@ -141,6 +143,7 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<LaunchServices>("LaunchServices");
     registry.Register<UISupport>("UISupport");
     registry.Register<FlatEffect>("FlatEffect", FlatEffect::ReadTemplate);
+    registry.Register<SnowFall>("SnowFall");
     registry.Register<EarnGoldEffect>("EarnGoldEffect");
     registry.Register<DontDestroy>("DontDestroy");
     registry.Register<SetScreenRect>("SetScreenRect", SetScreenRect::ReadTemplate);
@@ -162,11 +165,12 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     registry.Register<LeaderboardObject>("LeaderboardObject");
     RegisterWindow<LeaderboardUI>(registry, "LeaderboardUI");
     registry.Register<ContinuePlay>("ContinuePlay", ContinuePlay::ReadTemplate);
-    registry.Register<NoteEventUI>("NoteEventUI");
-    registry.Register<NoteEventTry>("NoteEventTry");
-    registry.Register<UnlockEventSong>("UnlockEventSong");
+    RegisterPopup<NoteEventUI>(registry, "NoteEventUI");
+    RegisterPopup<NoteEventTry>(registry, "NoteEventTry");
+    RegisterPopup<UnlockEventSong>(registry, "UnlockEventSong");
     registry.Register<AchievementUnlock>("AchievementUnlock");
     registry.Register<AchievementNotice>("AchievementNotice");
+    registry.Register<AchievementObject>("AchievementObject");
     RegisterWindow<AchievementUI>(registry, "AchievementUI");
     RegisterWindow<ChallengeUI>(registry, "ChallengeUI");
     registry.Register<EndGame>("EndGame", EndGame::ReadTemplate);

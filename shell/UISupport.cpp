@@ -1,5 +1,7 @@
 #include "shell/UISupport.h"
 
+#include "core/AchievementData.h"
+
 #include "core/AnalyticHelper.h"
 #include "core/AppService.h"
 #include "core/GSetting.h"
@@ -618,7 +620,13 @@ void UISupport::ShowAchievementNotice(const std::optional<Achievement> &achievem
         if (AchievementNotice *notice = popup->GetComponent<AchievementNotice>()) {
             notice->itemInfor = achievement;
             notice->Init();
+            return;
         }
+    // No notice could be made: nothing would clear the store's flag, and later notices must
+    // still show.
+    hr::Log::Error("UISupport::ShowAchievementNotice: no notice could be made");
+    if (AchievementData::Instance)
+        AchievementData::Instance->isShowing = false;
 }
 
 void UISupport::ShowSystemMessage(std::string_view message) {

@@ -248,6 +248,11 @@ public:
     static void AchievementShowReceiveCurrency(Currency currency, int count);
     // The big sprite of a sale pack's reward; null for a currency that has none.
     [[nodiscard]] static std::shared_ptr<hr::Sprite> GetIconByCurrency(Currency currency);
+    // Buys the music event's prize song with real money (store product `iap`). Its completion,
+    // which unlocks the song, belongs to the results screen's event-song purchase; until that is
+    // in, the request is recorded here and logged.
+    static void BuyEventSong(std::string_view iap);
+    std::vector<std::string> eventSongPurchases;
     // After 0.5 s the sale window closes (whether or not it was open).
     static void CloseSalePopup();
     // The world position of an interface node brought into the flying-icon layer: through

@@ -377,3 +377,13 @@ std::shared_ptr<hr::Sprite> UISupport::GetIconByCurrency(Currency currency) {
     }
     return Instance->uiAtlas->GetSprite(name);
 }
+
+void UISupport::BuyEventSong(std::string_view iap) {
+    hr::Log::Info("UISupport::BuyEventSong: '{}' (no store is behind the purchase yet)", iap);
+    if (!Instance)
+        return;
+    std::vector<std::string> &asked = Instance->eventSongPurchases;
+    if (asked.size() >= kRecordLimit)
+        asked.erase(asked.begin());
+    asked.emplace_back(iap);
+}

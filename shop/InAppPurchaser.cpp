@@ -7,6 +7,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/services/Purchases.h"
 #include "platform/services/Services.h"
+#include "progression/EventSongPurchase.h"
 #include "shell/UISupport.h"
 
 #include <algorithm>
@@ -126,5 +127,21 @@ void InAppPurchaser::Grant(const std::string &productId) {
             UISupport::OnPayFinish(offer, SaleType::SPECIAL_OFFER);
             return;
         }
-    hr::Log::Info("InAppPurchaser: '{}' is no catalogue row or sale pack; nothing is granted here", productId);
+    const hr::Json events = RemoteCfg::GetJson(RemoteKey::SongEvent);
+    if (events.is_array())
+        for (const hr::Json &e : events) {
+            auto iap = e.is_object() ? e.find("iap") : e.end();
+            if (iap == e.end() || !iap->is_string() || iap->get<std::string>() != productId)
+                continue;
+            auto path = e.find("path");
+            const std::string bought = path != e.end() && path->is_string() ? path->get<std::string>() : "";
+            if (GSetting::EventSongUnlocking && GSetting::EventSongUnlocking->Path == bought)
+                EventSongPurchase::Complete();
+            else
+                hr::Log::Warning("InAppPurchaser: '{}' buys '{}', which is not the event song being unlocked; "
+                                 "nothing is granted",
+                                 productId, bought);
+            return;
+        }
+    hr::Log::Info("InAppPurchaser: '{}' is no product of the game; nothing is granted", productId);
 }

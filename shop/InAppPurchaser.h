@@ -9,9 +9,9 @@
 //   non-empty "iap" of the remote event songs. Init rebuilds the list and hands it to the store.
 // - A purchase ends through the store, later. A completed purchase grants the product that was
 //   bought, found by its product id: the catalogue row (UISupport::OnPayFinish(ShopItem)) or
-//   the sale pack (UISupport::OnPayFinish(SaleItem, SaleType)); an event song's completion is
-//   logged and grants nothing here. A completion with no purchase of that product pending grants
-//   nothing, so a repeated or stray completion gives nothing twice.
+//   the sale pack (UISupport::OnPayFinish(SaleItem, SaleType)), or the event song, when it is
+//   the one being unlocked (EventSongPurchase). A completion with no purchase of that product
+//   pending grants nothing, so a repeated or stray completion gives nothing twice.
 // - A failed or cancelled purchase grants nothing and shows nothing: it is logged. Without a
 //   store (the local one answers "no store is connected") that is every purchase.
 // - The first instance keeps its object across scene changes; a later one destroys its own.

@@ -237,3 +237,19 @@ TEST_F(PackedCatalogueTest, EveryRowOfBothVariantsReads) {
 }
 
 } // namespace hr::test
+
+namespace hr::test {
+namespace {
+
+TEST_F(CatalogueTest, ASongRewardRowIsLeftOutWithALogLine) {
+    WriteData("achievementconfig.csv", "Id,Name,Condition,ConditionValue,EarnType,Earn\n"
+                                       "1,A,PLAY_COUNT,1,GOLD,1\n2,B,PLAY_COUNT,2,SONG,3\n3,C,PLAY_COUNT,3,BALL,2\n");
+    achievements.LoadData();
+    ASSERT_EQ(GSetting::ListAchievement.size(), 2u) << "a song reward names no song";
+    EXPECT_EQ(GSetting::ListAchievement[0].Id, 1);
+    EXPECT_EQ(GSetting::ListAchievement[1].Id, 3);
+    EXPECT_TRUE(log.Contains("achievement 2 rewards a SONG", LogLevel::Warning));
+}
+
+} // namespace
+} // namespace hr::test

@@ -52,7 +52,6 @@ TEST(StandIns, EveryScreenKeepsItsFirstInstanceAndClearsIt) {
     ExpectFirstInstanceKeptAndCleared(EndGame::Instance);
     ExpectFirstInstanceKeptAndCleared(NoteEventTry::instance);
     ExpectFirstInstanceKeptAndCleared(NoteEventUI::instance);
-    ExpectFirstInstanceKeptAndCleared(UnlockEventSong::instance);
     ExpectFirstInstanceKeptAndCleared(InAppPurchaser::instance);
     ExpectFirstInstanceKeptAndCleared(PremiumShop::Instance);
     ExpectFirstInstanceKeptAndCleared(ShopManager::Instance);

@@ -491,7 +491,11 @@ TEST_F(SongRowActionsTest, TheBannerAndTheEventSongButtonOpenTheMusicEvent) {
         world->Step(2);
         EXPECT_EQ(UISupport::Instance->popups, std::vector<std::string>{"NoteEventUI"});
         ASSERT_NE(NoteEventUI::instance, nullptr);
-        EXPECT_GE(NoteEventUI::instance->initCalls, 1);
+        world->run().StepSeconds(0.5);
+        EXPECT_TRUE(world->ui().IsVisible("NoteEventUI/Window/BtnClaim")) << "the event popup is open";
+        Tap("NoteEventUI/Window/0.BtnClose");
+        world->run().StepSeconds(0.5);
+        EXPECT_EQ(NoteEventUI::instance, nullptr);
     }
 }
 

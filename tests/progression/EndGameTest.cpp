@@ -8,6 +8,7 @@
 #include "platform/engine/Node.h"
 #include "platform/services/RecordingAnalyticsSink.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -230,22 +231,20 @@ TEST_F(EndGameTest, MusicEventPutsTheNoteGroupBesideTheGold) {
 }
 
 TEST_F(EndGameTest, BoxesHoldTheSequenceUntilTheBoxWindowResumesItOnce) {
-    Node *boxNode = runner.engine().CreateNode("Box");
-    MisteryBoxReward *box = boxNode->AddComponent<MisteryBoxReward>();
+    ASSERT_NE(MisteryBoxReward::Instance, nullptr) << "the game scene has a box window";
+    MisteryBoxReward *box = MisteryBoxReward::Instance;
     EndRun(1, 100, 5);
     game().misteryCount = 2;
     const int gold = Gold();
     Open();
     runner.StepSeconds(3);
-    EXPECT_EQ(box->initCalls, 1) << "the box window comes first";
+    EXPECT_TRUE(box->IsShown()) << "the box window comes first";
     EXPECT_EQ(Gold(), gold) << "the sequence waits for the box window";
     EXPECT_EQ(screen().tranButtons->LocalPosition(), screen().startButtonPos);
     screen().CheckAchievement();
     screen().CheckAchievement();
     runner.StepSeconds(3);
     EXPECT_EQ(Gold(), gold + 5 + 10) << "credited once";
-    boxNode->Destroy();
-    runner.Step();
 }
 
 TEST_F(EndGameTest, ReplayBeforeTheLastStarCreditsAtOnceSpendsALifeAndStartsAgain) {
@@ -292,28 +291,33 @@ TEST_F(EndGameTest, HomeCreditsAndLeavesForTheHomeScene) {
     EXPECT_EQ(ui->loadedLevels.back(), "1.Home");
 }
 
-TEST_F(EndGameTest, TheChallengeWindowOpensWhenTheSongHasMilestonesToClaim) {
-    Node *challengeNode = runner.engine().CreateNode("Challenge");
-    ChallengeUI *window = challengeNode->AddComponent<ChallengeUI>();
+TEST_F(EndGameTest, ARunThatReachesANewMilestoneEndsInTheChallengeWindowOverTheResults) {
+    ChallengeUI *window = ChallengeUI::Instance;
+    ASSERT_NE(window, nullptr) << "the game scene holds a challenge window";
+    GSetting::ListSong[0].MinChallenge = 300; // milestones 100, 200 and 300
+    GSetting::ListSong[0].ChallengeStep = 300;
     Challenge challenge;
     challenge.Path = kSong;
-    challenge.Cap = 2;
-    challenge.Earn = 1;
     GSetting::CurrentChallenge = &challenge;
     EndRun(1, 120, 0);
     Open();
-    ASSERT_EQ(window->checks.size(), 1u);
-    EXPECT_EQ(window->checks[0].score, 120);
+    EXPECT_EQ(challenge.Cap, 1) << "the run reached the first milestone";
     runner.StepSeconds(3);
-    EXPECT_EQ(window->initCalls, 1);
-    challenge.Earn = 2;
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_TRUE(screen().IsShown()) << "the results stay beneath";
+    const Canvas *challengeCanvas = window->node().GetComponent<Canvas>();
+    const Canvas *resultsCanvas = screen().node().GetComponent<Canvas>();
+    ASSERT_TRUE(challengeCanvas && resultsCanvas);
+    EXPECT_GT(challengeCanvas->sortOrder, resultsCanvas->sortOrder) << "drawn over the results";
+    window->Close();
+    runner.StepSeconds(1);
+
+    challenge.Earn = 1; // claimed; the same score reaches nothing new
     EndRun(1, 120, 0);
     Open();
     runner.StepSeconds(3);
-    EXPECT_EQ(window->initCalls, 1) << "nothing left to claim";
+    EXPECT_FALSE(window->IsShown()) << "nothing left to claim";
     GSetting::CurrentChallenge = nullptr;
-    challengeNode->Destroy();
-    runner.Step();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "run/GameController.h"
 #include "shell/EarnGoldEffect.h"
+#include "shell/SnowFall.h"
 #include "shell/UISupport.h"
 #include "tests/shell/ShellWorld.h"
 #include "tests/support/TempFolder.h"
@@ -147,4 +148,41 @@ TEST_F(FlatEffectTest, ShakesThatOverlapLeaveTheIconAtTheRotationItHadBeforeTheF
     EXPECT_EQ(icon->LocalRotation(), rest);
 }
 
+} // namespace hr::test
+
+namespace hr::test {
+namespace {
+
+TEST_F(FlatEffectTest, TheSnowIsOffAtLaunchAndItsFlakesFallAcrossTheScreenWhileShown) {
+    Node *snow = layer->snowDrop;
+    ASSERT_NE(snow, nullptr);
+    EXPECT_FALSE(snow->ActiveSelf()) << "shown only by the screens that celebrate";
+    SnowFall *fall = snow->GetComponent<SnowFall>();
+    ASSERT_NE(fall, nullptr);
+    snow->SetActive(true);
+    world->Step();
+    ASSERT_GT(fall->FlakeCount(), 0);
+    auto positions = [&] {
+        std::vector<glm::vec3> at;
+        for (int i = 0; i < fall->FlakeCount(); ++i)
+            at.push_back(fall->FlakeNode(i)->LocalPosition());
+        return at;
+    };
+    const std::vector<glm::vec3> before = positions();
+    world->run().StepSeconds(1);
+    int fell = 0;
+    for (int i = 0; i < fall->FlakeCount(); ++i) {
+        const glm::vec3 at = fall->FlakeNode(i)->LocalPosition();
+        fell += at.y < before[static_cast<size_t>(i)].y ? 1 : 0;
+        EXPECT_LE(std::abs(at.y), SnowFall::kHalfHeight + 0.5f) << "on the screen";
+    }
+    EXPECT_GT(fell, fall->FlakeCount() / 2) << "most fell (the others came in again at the top)";
+    snow->SetActive(false);
+    const std::vector<glm::vec3> hidden = positions();
+    world->run().StepSeconds(1);
+    EXPECT_EQ(positions(), hidden) << "still while hidden";
+    snow->SetActive(false);
+}
+
+} // namespace
 } // namespace hr::test

@@ -171,6 +171,29 @@ TEST_F(PremiumShopTest, ACompletionGrantsTheProductBoughtOnceAndASalePackByItsPr
     GSetting::ListGlobalSale.clear();
 }
 
+TEST_F(PremiumShopTest, ABoughtEventSongIsGrantedOnlyWhenItIsTheSongBeingUnlocked) {
+    RemoteCfg::instance->RemoteDict[RemoteKey::SongEvent] = RemoteValue(
+        std::string(R"([{"path":"prize.mp3","name":"Prize","iap":"event.prize"},{"path":"b.mp3","iap":"event.b"}])"));
+    Song prize;
+    prize.Path = "prize.mp3";
+    prize.Name = "Prize";
+    GSetting::EventSongUnlocking = prize;
+    auto owned = [this](std::string_view path) {
+        return std::any_of(profile->UnlockedEventSong.begin(), profile->UnlockedEventSong.end(),
+                           [&](const Song &s) { return s.Path == path; });
+    };
+    ScriptStoreSuccess(world->services());
+    InAppPurchaser::instance->BuyPackage("event.b");
+    world->Step(2);
+    EXPECT_FALSE(owned("b.mp3")) << "not the song being unlocked";
+    EXPECT_FALSE(owned("prize.mp3"));
+    ScriptStoreSuccess(world->services());
+    InAppPurchaser::instance->BuyPackage("event.prize");
+    world->Step(2);
+    EXPECT_TRUE(owned("prize.mp3"));
+    GSetting::EventSongUnlocking.reset();
+}
+
 TEST_F(PremiumShopTest, TheProductListHoldsMoneyRowsThenSalesThenEventSongs) {
     GSetting::ListShopItem = {
         Row(3, Currency::GOLD, 500, Currency::USD, 0.99f, ShopType::TREASURE),
