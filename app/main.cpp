@@ -3,7 +3,8 @@
 // The window back end runs where there is a display and it was built; --headless (or no display)
 // runs the same game on the simulated clock. For scripts: --frames N stops after N frames,
 // --song-seconds S once the song has played S seconds, and --screenshot FILE writes the last
-// frame (window only).
+// frame (window only). The console shows warnings and errors (everything with --verbose); the
+// data folder's log file holds every line.
 
 #include "app/Autoplay.h"
 #include "app/HeadlessGame.h"
@@ -14,6 +15,7 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/services/Files.h"
 #include "platform/services/MusicSource.h"
+#include "platform/services/Numbers.h"
 #include "platform/services/ServiceSet.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiComponents.h"
@@ -25,6 +27,8 @@
 #endif
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,7 +46,45 @@ struct Options {
     std::string screenshot;
     std::string window = "540x960";
     uint64_t seed = 1;
+    bool verbose = false;
 };
+
+// The numeric options as typed, checked by ReadNumbers so a bad value says what was expected.
+struct NumberTexts {
+    std::string frames;
+    std::string songSeconds;
+    std::string seed;
+};
+
+bool Refuse(std::string_view option, std::string_view expected, const std::string &text) {
+    std::fprintf(stderr, "%.*s: %.*s, not '%s'\n", int(option.size()), option.data(), int(expected.size()),
+                 expected.data(), text.c_str());
+    return false;
+}
+
+bool ReadNumbers(const NumberTexts &texts, Options &options) {
+    if (!texts.frames.empty()) {
+        hr::Result<int64_t> frames = hr::ParseInt64(texts.frames);
+        if (!frames || *frames < 0)
+            return Refuse("--frames", "a whole number of 0 or more", texts.frames);
+        options.frames = static_cast<long>(*frames);
+    }
+    if (!texts.songSeconds.empty()) {
+        hr::Result<double> seconds = hr::ParseDouble(texts.songSeconds);
+        if (!seconds || !std::isfinite(*seconds) || *seconds < 0)
+            return Refuse("--song-seconds", "a number of seconds of 0 or more", texts.songSeconds);
+        options.songSeconds = *seconds;
+    }
+    if (!texts.seed.empty()) {
+        const std::string &t = texts.seed;
+        uint64_t seed = 0;
+        auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), seed);
+        if (error != std::errc() || end != t.data() + t.size())
+            return Refuse("--seed", "a whole number of 0 or more", t);
+        options.seed = seed;
+    }
+    return true;
+}
 
 // Frames of the headless run with no stop asked for: 30 minutes of game time.
 constexpr long kHeadlessFrameCap = 60L * 60 * 30;
@@ -142,19 +184,23 @@ int RunDesktop(const Options &options, int width, int height) {
 int main(int argc, char **argv) {
     CLI::App cli{"hueroll: a colour-ball rhythm runner"};
     Options options;
+    NumberTexts numbers;
+    cli.set_version_flag("--version", std::string("hueroll ") + HUEROLL_VERSION);
+    cli.add_flag("--verbose", options.verbose, "Also show information lines on the console");
     cli.add_flag("--headless", options.headless, "Run without a window, on the simulated clock");
     cli.add_flag("--autoplay", options.autoplay, "Play the song with a scripted finger and print the result");
     cli.add_option("--data-dir", options.dataDir, "Persistent data folder (default: $XDG_DATA_HOME/hueroll)");
-    auto *frames =
-        cli.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
-    cli.add_option("--song-seconds", options.songSeconds, "Run until the song has played this many seconds")
-        ->check(CLI::NonNegativeNumber)
+    auto *frames = cli.add_option("--frames", numbers.frames, "Run this many frames, then exit");
+    cli.add_option("--song-seconds", numbers.songSeconds, "Run until the song has played this many seconds")
         ->excludes(frames);
     cli.add_option("--screenshot", options.screenshot, "Window: write the last frame to this PNG file");
     cli.add_option("--window", options.window, "Window size in window units, WxH (default 540x960)");
     cli.add_flag("--demo", options.demo, "Window: show the renderer's demo scene instead of the game");
-    cli.add_option("--seed", options.seed, "Seed of the random source");
+    cli.add_option("--seed", numbers.seed, "Seed of the random source");
     CLI11_PARSE(cli, argc, argv);
+    if (!ReadNumbers(numbers, options))
+        return EXIT_FAILURE;
+    hr::Log::SetConsoleLevel(options.verbose ? hr::LogLevel::Info : hr::LogLevel::Warning);
 
     int width = 0, height = 0;
     if (!ParseWindowSize(options.window, width, height)) {
@@ -163,6 +209,12 @@ int main(int argc, char **argv) {
     }
     if (options.dataDir.empty())
         options.dataDir = hr::Files::DefaultDataFolder();
+    // A second instance on the folder would lose half its writes to the first.
+    auto folderLock = hr::FolderLock::Acquire(options.dataDir);
+    if (!folderLock) {
+        std::fprintf(stderr, "hueroll: %s; stopping\n", folderLock.ErrorMessage().c_str());
+        return EXIT_FAILURE;
+    }
 
 #if HUEROLL_HAS_DESKTOP
     if (!options.headless && HasDisplay())

@@ -7,7 +7,8 @@
 // - The cached file is read line by line to its end or its first empty line, the header skipped.
 // - The built-in copy is used, and written over the cached file, when the cached file is
 //   missing, cannot be read, has a row that does not parse, or holds no row at all (a catalogue
-//   with no rows would leave the game with no balls or no achievements).
+//   with no rows would leave the game with no balls or no achievements). An unusable cached file
+//   is first moved aside to "<name>.bad", so nothing in the data folder is destroyed.
 // - Every write goes through a temporary file and a rename: a crash leaves the old catalogue or
 //   the new one, never half of one.
 // - A built-in row that does not parse is logged and skipped; the rest still loads.
@@ -102,6 +103,8 @@ public:
         auto rows = ParseCached(path);
         if (!rows) {
             hr::Log::Warning("{}::LoadData: {}; using the built-in catalogue", owner_, rows.ErrorMessage());
+            if (hr::Status aside = files->Move(path, path + ".bad"); !aside)
+                hr::Log::Warning("{}::LoadData: {}", owner_, aside.ErrorMessage());
             WriteDefaultData();
             return LoadDefaultData();
         }

@@ -113,6 +113,34 @@ std::string WithLineBreaks(std::string_view cell) {
 
 } // namespace
 
+hr::Status LocalizationManager::CheckTable(std::string_view csvText) {
+    if (csvText.starts_with("\xEF\xBB\xBF"))
+        csvText.remove_prefix(3);
+    const size_t end = csvText.find('\n');
+    std::string_view headerLine = csvText.substr(0, end);
+    if (headerLine.ends_with('\r'))
+        headerLine.remove_suffix(1);
+    std::optional<size_t> keyColumn, englishColumn;
+    const CsvReader::Row header = CsvReader::SplitLine(headerLine);
+    for (size_t c = 0; c < header.size(); ++c) {
+        const std::string name = Trim(header[c]);
+        if (name == defaultKey && !keyColumn)
+            keyColumn = c;
+        if (name == defaultLanguage && !englishColumn)
+            englishColumn = c;
+    }
+    if (!keyColumn || !englishColumn)
+        return hr::MakeError("the first line is not a header with a '{}' and an '{}' column", defaultKey,
+                             defaultLanguage);
+    if (end == std::string_view::npos)
+        return hr::MakeError("the table holds no text");
+    for (const CsvReader::Row &row : CsvReader::Split(csvText.substr(end + 1)))
+        if (*keyColumn < row.size() && *englishColumn < row.size() && !row[*keyColumn].empty() &&
+            !row[*englishColumn].empty())
+            return {};
+    return hr::MakeError("the table holds no text");
+}
+
 void LocalizationManager::Read(std::string_view csvText, std::string_view langID) {
     std::string language(langID);
     if (language.empty())

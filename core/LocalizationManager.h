@@ -7,6 +7,7 @@
 // comes back with every "_" turned into a blank; a language without a column reads the "English"
 // column; a key that appears twice keeps its first translation (logged).
 
+#include "platform/engine/Result.h"
 #include "platform/engine/Component.h"
 
 #include <functional>
@@ -61,6 +62,10 @@ public:
     // Reads the table `csvText` for the language named `langID` (empty: the profile's language)
     // and raises OnLanguageChange.
     static void GetDictionary(std::string_view csvText, std::string_view langID);
+    // An error saying what is wrong unless `csvText` is a table the game can read: a header with
+    // the key column and the default language, and at least one key with a default text. A
+    // downloaded table is checked before it replaces the one on the device.
+    [[nodiscard]] static hr::Status CheckTable(std::string_view csvText);
 
     // OnLanguageChange += handler, for as long as the subscription lives.
     [[nodiscard]] Subscription SubscribeLanguageChange(LanguageChangeHandler handler);

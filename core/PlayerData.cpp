@@ -255,6 +255,9 @@ bool PlayerData::NormalLoad() {
 
 void PlayerData::FirstLoad() {
     hr::Preferences &prefs = Store();
+    // The new profile and its marker are written as one: a process killed on the way leaves a
+    // whole profile or none, never a marker without the road, the diamonds or the starting gold.
+    prefs.BeginTransaction();
     // Only the profile's own keys: the remote overrides, the first-game flag and the analytics
     // session, written by other services moments before, stay.
     for (std::string_view key : CS::kProfileKeys)
@@ -316,6 +319,7 @@ void PlayerData::FirstLoad() {
     hr::Log::Info("First Load Player Data");
     GSetting::IsFirstPlay = true;
     prefs.SetInt(CS::PlayerDataVersion, PlayerDataVersion);
+    prefs.CommitTransaction();
 }
 
 int PlayerData::GetVersion() const { return ReadInt(CS::PlayerDataVersion, 0); }
@@ -353,8 +357,16 @@ void PlayerData::SetIntValue(std::string_view key, int value, LiveUse use) {
             if (AchievementData::Instance)
                 AchievementData::SetInt(AchievementType::SPEND_LIVE,
                                         AchievementData::GetInt(AchievementType::SPEND_LIVE) + (Live - value));
+            const int maxLive = RemoteCfg::GetInt(RemoteKey::MaxLive);
+            const bool leavesFull = Live >= maxLive && value < maxLive;
             Live = value;
             prefs.SetInt(key, value);
+            // While lives were full the stamp followed the clock in memory only: the recovery of
+            // the life just spent counts from now, also after a restart.
+            if (leavesFull) {
+                SetStringValue(CS::PlayerLastTimeAddLive, hr::FormatDecimal(Now()));
+                fullLivesStampStored_ = false;
+            }
         }
     }
     if (balance)
@@ -487,7 +499,16 @@ bool PlayerData::GetVIP() const { return ReadFlag(CS::VIP, false); }
 
 std::string PlayerData::GetLastSongId() const { return ReadText(CS::LastSongId, ""); }
 std::string PlayerData::GetCurrentFolderPath() const { return ReadText(CS::CurrentFolderPath, DataFolder()); }
-int PlayerData::GetCurrBall() const { return ReadInt(CS::CurrBall, 1); }
+int PlayerData::GetCurrBall() const {
+    const int ball = ReadInt(CS::CurrBall, 1);
+    // A stored ball the player does not own (a damaged store) would break every run: the
+    // default ball stands in. Read after the owned list (UnlockedBall) is loaded.
+    if (ball == GSetting::DefaultBall || std::find(UnlockedBall.begin(), UnlockedBall.end(), ball) != UnlockedBall.end())
+        return ball;
+    hr::Log::Warning("PlayerData: the current ball {} is not one the player owns; the default ball {} is used", ball,
+                     GSetting::DefaultBall);
+    return GSetting::DefaultBall;
+}
 int PlayerData::GetCurrRoad() const { return ReadInt(CS::CurrRoad, 1); }
 
 void PlayerData::LoadSoundConfig() {

@@ -248,4 +248,7 @@ private:
     void LoadSales();
 
     mutable std::unique_ptr<hr::Preferences> fallbackStore_;
+    // The life timer's stamp has been stored in this stretch of full lives (while lives are full
+    // it follows the clock in memory only; it is stored again when a life is spent).
+    bool fullLivesStampStored_ = false;
 };

@@ -84,9 +84,17 @@ void PlayerData::AddLiveByTime() {
     int maxLive = RemoteCfg::GetInt(RemoteKey::MaxLive);
     double now = Now();
     if (Live >= maxLive) {
-        SetStringValue(CS::PlayerLastTimeAddLive, hr::FormatDecimal(now));
+        // Every second while lives are full: the stamp moves in memory, and reaches the store
+        // once per stretch (a new stamp each second would fill the write-ahead log); spending a
+        // life stores it again (SetIntValue).
+        LastTimeAddLive = now;
+        if (!fullLivesStampStored_) {
+            SetStringValue(CS::PlayerLastTimeAddLive, hr::FormatDecimal(now));
+            fullLivesStampStored_ = true;
+        }
         return;
     }
+    fullLivesStampStored_ = false;
     // Whole intervals since the last life; the part of an interval already passed is not carried.
     double n = std::trunc((now - LastTimeAddLive) / RecoveryIntervalSeconds());
     if (n < 1)

@@ -285,9 +285,17 @@ void RemoteCfg::LoadFromPrefs() {
                                      TypeName(static_cast<RemoteValueType>(it->second.index())));
                 if constexpr (std::is_same_v<T, int>)
                     v = prefs->GetInt(name, v);
-                else if constexpr (std::is_same_v<T, float>)
-                    v = prefs->GetFloat(name, v);
-                else
+                else if constexpr (std::is_same_v<T, float>) {
+                    // A stored override that is no finite number (a damaged store) would break
+                    // every run that reads it: the built-in value stays.
+                    const float stored = prefs->GetFloat(name, v);
+                    if (std::isfinite(stored))
+                        v = stored;
+                    else
+                        hr::Log::Warning("RemoteCfg::LoadFromPrefs: override {} is not a finite number; the "
+                                         "built-in {} stays",
+                                         name, v);
+                } else
                     v = prefs->GetString(name, v);
             },
             it->second);

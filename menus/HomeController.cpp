@@ -219,6 +219,7 @@ void HomeController::Start() {
         PlayerData::Instance->LoadNoteEvent();
     // 9. The popup of the day, half a second on.
     StartRoutine(AutoPopupsAfterStart());
+    UISupport::ShowNotKeptNoticeOnce();
     // 10-11.
     LayOutLetsGo();
     if (state_.built) {

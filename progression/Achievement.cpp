@@ -16,12 +16,12 @@ hr::Result<Achievement> Achievement::FromRow(std::span<const std::string_view> f
         return hr::MakeError("Achievement: Id '{}' is not an integer", f[0]);
     if (!condition)
         return hr::MakeError("Achievement: Condition '{}' is not an AchievementType", f[2]);
-    if (!conditionValue)
-        return hr::MakeError("Achievement: ConditionValue '{}' is not an integer", f[3]);
+    if (!conditionValue || *conditionValue < 0)
+        return hr::MakeError("Achievement: ConditionValue '{}' is not a whole number of 0 or more", f[3]);
     if (!earnType)
         return hr::MakeError("Achievement: EarnType '{}' is not a Currency", f[4]);
-    if (!earn)
-        return hr::MakeError("Achievement: Earn '{}' is not an integer", f[5]);
+    if (!earn || *earn < 0)
+        return hr::MakeError("Achievement: Earn '{}' is not a whole number of 0 or more", f[5]);
     Achievement a;
     a.Id = *id;
     a.Name = std::string(f[1]);

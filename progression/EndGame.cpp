@@ -11,6 +11,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/PropertyReader.h"
 #include "platform/services/Json.h"
+#include "platform/services/Numbers.h"
 #include "platform/services/Services.h"
 #include "platform/services/SocialLogin.h"
 #include "platform/ui/Button.h"
@@ -82,7 +83,7 @@ std::string JingleBellsPath() {
 bool MusicEventOpen() { return GSetting::isEventNote && AchievementData::GetInt(AchievementType::NOTE_EVENT_EARN) < 3; }
 
 void RaiseBy(AchievementType counter, int by) {
-    AchievementData::SetInt(counter, AchievementData::GetInt(counter) + by);
+    AchievementData::SetInt(counter, hr::AddSaturating(AchievementData::GetInt(counter), by));
 }
 
 void RaiseTo(AchievementType counter, int value) {
@@ -209,6 +210,7 @@ void EndGame::Init() {
     SetShown(btnNewSongUnlock, true);
     UISupport::ShowHeader(true);
     AchievementData::SetCanShow(false);
+    UISupport::ShowNotKeptNoticeOnce(); // after the first run, never over its tutorial card
 
     score_ = game ? game->GetScore() : 0;
     starCount = game ? game->GetStar() : 0;
@@ -309,7 +311,7 @@ void EndGame::UploadScores(const std::string &path, int newBest) {
         return;
     int total = 0;
     for (const SongScore &record : PlayerData::Instance->ListSongScore)
-        total += std::max(record.BestScore, 0);
+        total = hr::AddSaturating(total, std::max(record.BestScore, 0));
     CoreUser *core = CoreUser::instance;
     if (!core || !core->user)
         return;
@@ -410,8 +412,8 @@ hr::Routine EndGame::_ShowStar(int id, float timer, float delay) {
     }
     const Song *song = GameController::SelectedSong();
     const int bonuses[3] = {song ? song->StarBonus1 : 0, song ? song->StarBonus2 : 0, song ? song->StarBonus3 : 0};
-    const int from = goldCount + (id == 0 ? 0 : bonuses[id - 1]);
-    const int to = goldCount + bonuses[id];
+    const int from = hr::AddSaturating(goldCount, id == 0 ? 0 : bonuses[id - 1]);
+    const int to = hr::AddSaturating(goldCount, bonuses[id]);
     StartRoutine(_ShowScore(from, to));
     hr::Routine grow = Tween::Run(
         timer,
@@ -486,12 +488,12 @@ void EndGame::CreditGold() {
         return;
     creditPending_ = false;
     PlayerData *profile = PlayerData::Instance;
-    const int credit = goldCount + GetGoldBonus();
+    const int credit = hr::AddSaturating(goldCount, GetGoldBonus());
     if (!profile) {
         hr::Log::Error("EndGame: no profile; the run's {} gold is not credited", credit);
         return;
     }
-    profile->SetIntValue("PlayerGold", profile->Gold + credit);
+    profile->SetIntValue("PlayerGold", hr::AddSaturating(profile->Gold, credit));
     if (credit > 0)
         AnalyticHelper::Currency_Income(Currency::GOLD, "ingame", credit);
 }

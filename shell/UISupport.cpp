@@ -609,6 +609,15 @@ void UISupport::ShowNoticeMessage(std::string_view message) {
         Instance->ShowNotice(std::string(message), [message](NoticeMessage &notice) { notice.ShowMessage(message); });
 }
 
+void UISupport::ShowNotKeptNoticeOnce() {
+    UISupport *ui = Instance;
+    const hr::Files *files = hr::Services::Get().files;
+    if (!ui || !files || files->NotKept().empty() || ui->state_.notKeptNoticeShown)
+        return;
+    ui->state_.notKeptNoticeShown = true;
+    ShowNoticeMessage(LocalizationManager::GetString("DATA_NOT_KEPT"));
+}
+
 void UISupport::ShowAchievementNotice(const std::optional<Achievement> &achievement) {
     UISupport *ui = Instance;
     if (!ui)

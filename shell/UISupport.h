@@ -199,6 +199,10 @@ public:
     static void ShowPopup(std::string_view name, float delay);
     static void ShowNoticeMessage(NoticeMessageId messageId);
     static void ShowNoticeMessage(std::string_view message);
+    // The one notice that what the player does is not kept (the data folder or its preferences
+    // store cannot be written): "DATA_NOT_KEPT", once a program run, closing only closes. Shown
+    // by the home screen and the results, so never over the first run's tutorial card.
+    static void ShowNotKeptNoticeOnce();
     // One achievement, or none for "several achievements".
     static void ShowAchievementNotice(const std::optional<Achievement> &achievement);
     static void ShowSystemMessage(std::string_view message);
@@ -349,5 +353,6 @@ private:
         uint64_t loadFrame = 0;
         hr::RoutineHandle coverFade;
         bool coverFadingOut = false;
+        bool notKeptNoticeShown = false;
     } state_;
 };

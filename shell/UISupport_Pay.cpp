@@ -16,8 +16,10 @@
 #include "platform/engine/Routine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/services/Numbers.h"
 #include "shell/FlatEffect.h"
 #include "shell/UISupport.h"
+#include "shop/InAppPurchaser.h"
 #include "shop/PremiumShop.h"
 #include "shop/SaleItem.h"
 #include "shop/SaleShop.h"
@@ -56,10 +58,7 @@ std::optional<Purse> PurseOf(Currency currency) {
 }
 
 // balance + amount, held inside the range a balance can store.
-int Plus(int balance, int amount) {
-    const int64_t sum = static_cast<int64_t>(balance) + amount;
-    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+int Plus(int balance, int amount) { return hr::AddSaturating(balance, amount); }
 
 // Adds `amount` to the balance of a GOLD, DIAMOND or LIVE grant, telling the header to wait for
 // the icons.
@@ -379,11 +378,16 @@ std::shared_ptr<hr::Sprite> UISupport::GetIconByCurrency(Currency currency) {
 }
 
 void UISupport::BuyEventSong(std::string_view iap) {
-    hr::Log::Info("UISupport::BuyEventSong: '{}' (no store is behind the purchase yet)", iap);
-    if (!Instance)
-        return;
-    std::vector<std::string> &asked = Instance->eventSongPurchases;
-    if (asked.size() >= kRecordLimit)
-        asked.erase(asked.begin());
-    asked.emplace_back(iap);
+    if (Instance) {
+        std::vector<std::string> &asked = Instance->eventSongPurchases;
+        if (asked.size() >= kRecordLimit)
+            asked.erase(asked.begin());
+        asked.emplace_back(iap);
+    }
+    // The same purchase as the results screen's buy button; a completed one is granted by
+    // EventSongPurchase::Complete.
+    if (InAppPurchaser *store = InAppPurchaser::instance)
+        store->BuyPackage(iap);
+    else
+        hr::Log::Warning("UISupport::BuyEventSong: no purchase facade; '{}' is not bought", iap);
 }

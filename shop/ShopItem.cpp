@@ -6,6 +6,14 @@
 #include <fmt/format.h>
 #include <limits>
 
+namespace {
+
+// A count or price the whole-number balances can hold: 0 up to the largest int. 2^31 is the
+// first float beyond the int range, so every float below it converts without undefined behaviour.
+bool InWholeRange(float value) { return std::isfinite(value) && value >= 0.0f && value < 2147483648.0f; }
+
+} // namespace
+
 hr::Result<ShopItem> ShopItem::FromRow(std::span<const std::string_view> f) {
     if (f.size() < 7)
         return hr::MakeError("ShopItem: row has {} fields, 7 needed", f.size());
@@ -20,12 +28,12 @@ hr::Result<ShopItem> ShopItem::FromRow(std::span<const std::string_view> f) {
         return hr::MakeError("ShopItem: Id '{}' is not an integer", f[0]);
     if (!earnType)
         return hr::MakeError("ShopItem: EarnType '{}' is not a Currency", f[2]);
-    if (!earn || !std::isfinite(*earn))
-        return hr::MakeError("ShopItem: Earn '{}' is not a number", f[3]);
+    if (!earn || !InWholeRange(*earn) || *earn != std::trunc(*earn))
+        return hr::MakeError("ShopItem: Earn '{}' is not a whole number from 0 to 2147483647", f[3]);
     if (!priceType)
         return hr::MakeError("ShopItem: PriceType '{}' is not a Currency", f[4]);
-    if (!price || !std::isfinite(*price))
-        return hr::MakeError("ShopItem: Price '{}' is not a number", f[5]);
+    if (!price || !InWholeRange(*price))
+        return hr::MakeError("ShopItem: Price '{}' is not a number from 0 to 2147483647", f[5]);
     if (!shopType)
         return hr::MakeError("ShopItem: ShopType '{}' is not a ShopType", f[6]);
     item.Id = *id;

@@ -6,11 +6,49 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace hr {
+namespace {
+
+// Keeps the sound libraries' own error lines (ALSA prints a dozen when the machine has no card)
+// off the console while the device is looked for; the game says in one line what happened.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr &) = delete;
+    QuietStderr &operator=(const QuietStderr &) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+} // namespace
 
 std::unique_ptr<DesktopAudio> DesktopAudio::Open(const std::string &assetsFolder) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    int initialised = 0;
+    {
+        QuietStderr quiet;
+        initialised = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (initialised != 0) {
         Log::Warning("DesktopAudio: no sound ({}); the game plays silently on its own clock", SDL_GetError());
         return nullptr;
     }
@@ -24,7 +62,10 @@ std::unique_ptr<DesktopAudio> DesktopAudio::Open(const std::string &assetsFolder
     want.userdata = audio.get();
     SDL_AudioSpec got{};
     // The rate may differ (the sources resample to it); format and channels are converted by SDL.
-    audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    {
+        QuietStderr quiet;
+        audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    }
     if (audio->device_ == 0) {
         Log::Warning("DesktopAudio: no sound device opens ({}); the game plays silently on its own clock",
                      SDL_GetError());

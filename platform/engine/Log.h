@@ -1,12 +1,20 @@
 #pragma once
-// The one log of the program. Plain English lines at three levels go to stderr and, once a file
-// is attached, to the log file in the data folder. Tests attach a sink and read what was said.
+// The one log of the program. Plain English lines at three levels go to stderr (warnings and
+// errors unless the console level is lowered) and, once a file is attached, to the log file in
+// the data folder. Tests attach a sink and read what was said.
+//
+// A warning or error repeated word for word is written once to the console and the file, then
+// counted: "... and 9 more like it" follows at powers of ten and when the log is flushed, so one
+// bad value read every frame cannot fill the disk. The sink sees every line.
+// The file rotates while the program runs: past its cap it becomes the old log and a new one is
+// begun.
 //
 // Messages follow the form "Class::Method: what failed: why (value)". Secrets never reach a
 // message: pass the name of a setting, never its value.
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,7 +46,13 @@ public:
     static void Write(LogLevel level, std::string_view text);
 
     // Appends every later line to this file (the data folder's log). An empty path detaches.
-    static void AttachFile(const std::string& path);
+    // Once the file passes `maxBytes` (0: never) it is renamed to `oldPath` (replacing it) and a
+    // new file is begun. A path that is not a regular file (a FIFO, a folder) is not attached.
+    static void AttachFile(const std::string& path, int64_t maxBytes = 0, const std::string& oldPath = {});
+    // Writes a line to the attached file only (no level, no console, no sink).
+    static void WriteFileLine(std::string_view text);
+    // Writes the counts of folded repeats that are still pending.
+    static void Flush();
     // Replaces the extra sink (tests). Returns the previous one so a scope can restore it.
     static Sink SetSink(Sink sink);
     // Lines below this level are dropped from stderr (they still reach the file and the sink).

@@ -26,6 +26,8 @@ struct Http::Transfer {
     HttpResponse response;
     std::atomic<int64_t> received{0};
     std::atomic<int64_t> total{-1};
+    // steady_clock nanoseconds when the body last grew (or the request was asked for).
+    std::atomic<int64_t> lastByteNs{0};
     std::atomic<bool> aborted{false};
 
     // The worker's alone.
@@ -65,7 +67,16 @@ size_t OnBody(char *data, size_t size, size_t count, void *user) {
             done += size_t(w);
         }
     } else {
-        t->response.body.append(data, n);
+        std::string &body = t->response.body;
+        // The announced length is taken at once (within the cap), so the body is not copied
+        // while it grows.
+        if (body.empty()) {
+            curl_off_t announced = -1;
+            if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+                announced > 0 && announced <= t->request.maxBytes)
+                body.reserve(size_t(announced));
+        }
+        body.append(data, n);
     }
     t->bytes += int64_t(n);
     return n;
@@ -76,8 +87,10 @@ size_t OnBody(char *data, size_t size, size_t count, void *user) {
 int OnProgress(void *user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
     auto *t = static_cast<Http::Transfer *>(user);
     const auto clock = std::chrono::steady_clock::now();
-    if (int64_t(now) != t->received.load())
+    if (int64_t(now) != t->received.load()) {
         t->lastByte = clock;
+        t->lastByteNs = std::chrono::duration_cast<std::chrono::nanoseconds>(clock.time_since_epoch()).count();
+    }
     t->received = int64_t(now);
     t->total = total > 0 ? int64_t(total) : -1;
     if (t->request.stallSeconds > 0 && clock - t->lastByte > std::chrono::duration<double>(t->request.stallSeconds)) {
@@ -212,6 +225,9 @@ Http::RequestId Http::Get(HttpRequest request, Completion done) {
     t->request = std::move(request);
     t->done = std::move(done);
     t->response.url = t->request.url;
+    t->lastByteNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     {
         std::lock_guard lock(mutex_);
         t->id = nextId_++;
@@ -239,7 +255,11 @@ HttpProgress Http::Progress(RequestId id) const {
     auto it = transfers_.find(id);
     if (it == transfers_.end())
         return {};
-    return HttpProgress{it->second->received.load(), it->second->total.load()};
+    const int64_t nowNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    const double idle = std::max<int64_t>(0, nowNs - it->second->lastByteNs.load()) / 1e9;
+    return HttpProgress{it->second->received.load(), it->second->total.load(), idle};
 }
 
 int Http::Pending() const {

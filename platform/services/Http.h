@@ -34,10 +34,15 @@ struct HttpRequest {
     // Empty: the body is kept in memory. Otherwise the file the body is written to: a path the
     // program made (Files::SafeJoin for a name from outside).
     std::string destinationPath{};
-    double timeoutSeconds = 0.0;           // the whole transfer; 0: no limit
-    double connectTimeoutSeconds = 15.0;   // reaching the server
-    double stallSeconds = 30.0;            // fails when no byte arrives for this long; 0: never
-    int64_t maxBytes = int64_t(256) << 20; // a longer body fails (a broken or hostile server)
+    double timeoutSeconds = 0.0;         // the whole transfer; 0: no limit
+    double connectTimeoutSeconds = 15.0; // reaching the server
+    double stallSeconds = 30.0;          // fails when no byte arrives for this long; 0: never
+    // A longer body fails (a broken or hostile server). The default fits a song's audio with a
+    // wide margin; a text (a table, a catalogue) asks for kMaxTextBytes.
+    int64_t maxBytes = kMaxBodyBytes;
+
+    static constexpr int64_t kMaxBodyBytes = int64_t(64) << 20;
+    static constexpr int64_t kMaxTextBytes = int64_t(8) << 20;
 };
 
 struct HttpResponse {
@@ -54,12 +59,16 @@ struct HttpResponse {
 struct HttpProgress {
     int64_t received = 0; // bytes of the body so far
     int64_t total = -1;   // the body's announced length; -1 when not known
+    // Real seconds (the wall clock, whatever the engine's clock does) since the body last grew,
+    // or since the request was asked for when no byte came yet.
+    double idleSeconds = 0;
 };
 
 class Http {
 public:
     using RequestId = uint64_t; // 0 is never a request
-    using Completion = std::function<void(const HttpResponse &)>;
+    // The response is the completion's to take (a body may be moved out rather than copied).
+    using Completion = std::function<void(HttpResponse &)>;
 
     // `files` (borrowed) moves finished downloads into place.
     explicit Http(Files &files);

@@ -25,7 +25,12 @@ Result<std::vector<ScheduledNotification>> LocalNotifications::ReadSchedule(cons
     auto text = files.ReadText(path);
     if (!text)
         return text.GetError();
-    auto doc = ParseOrderedJson(*text, path);
+    return ParseSchedule(*text, path);
+}
+
+Result<std::vector<ScheduledNotification>> LocalNotifications::ParseSchedule(std::string_view text,
+                                                                             const std::string &path) {
+    auto doc = ParseOrderedJson(text, path);
     if (!doc)
         return doc.GetError();
     if (!doc->is_array())

@@ -8,6 +8,7 @@
 #include "platform/services/Notifications.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hr {
@@ -41,6 +42,9 @@ public:
     const std::vector<ScheduledNotification> &Scheduled() const { return scheduled_; }
     // The schedule as the file holds it.
     [[nodiscard]] static Result<std::vector<ScheduledNotification>> ReadSchedule(const Files &files);
+    // The schedule in `text` (the file's contents); `path` names it in errors.
+    [[nodiscard]] static Result<std::vector<ScheduledNotification>> ParseSchedule(std::string_view text,
+                                                                                 const std::string &path);
 
 private:
     void Schedule(ScheduledNotification n);

@@ -27,6 +27,13 @@ namespace hr {
 // digits: 1 to 17 (clamped).
 [[nodiscard]] std::string FormatSignificant(double value, int digits);
 
+// a + b held inside the int range: a sum past the largest int is the largest, below the
+// smallest the smallest (balances and counters never wrap round).
+[[nodiscard]] constexpr int AddSaturating(int a, int b) {
+    const int64_t sum = int64_t(a) + int64_t(b);
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int>(sum);
+}
+
 [[nodiscard]] Result<int> ParseInt(std::string_view text);
 [[nodiscard]] Result<int64_t> ParseInt64(std::string_view text);
 // Accepts decimal and exponent forms and "inf"/"nan" (any case).

@@ -26,6 +26,11 @@ public:
     // Makes every value durable against a power cut (writes are already durable against a
     // crash of the process).
     virtual void Save() = 0;
+    // Gathers every later Set and Delete until CommitTransaction into one write: a process that
+    // dies before the commit leaves none of them, so a record made of many keys (a new profile)
+    // is stored whole or not at all. Transactions do not nest. A store in memory ignores both.
+    virtual void BeginTransaction() {}
+    virtual void CommitTransaction() {}
 };
 
 // A store that lives in memory only: for tests and for a data folder that cannot be opened.

@@ -16,19 +16,33 @@
 #include "platform/services/RemoteConfigFetch.h"
 #include "platform/services/SqlitePreferences.h"
 
+#include <ctime>
+
 namespace hr {
+namespace {
+
+// "2026-12-27 20:41:07 UTC"
+std::string DateTimeText(std::time_t when) {
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    return text;
+}
+
+} // namespace
 
 ServiceSet::ServiceSet(ServiceSetDef def) {
     files_ = std::make_unique<Files>(def.dataFolder, def.assetsFolder);
-    if (def.attachLogFile) {
-        AttachLogFile(*files_);
-        logAttached_ = true;
-    }
     if (def.clock) {
         clock_ = def.clock;
     } else {
         ownedClock_ = std::make_unique<ManualClock>(def.startUtcSeconds);
         clock_ = ownedClock_.get();
+    }
+    if (def.attachLogFile) {
+        AttachLogFile(*files_, clock_->NowUtcSeconds());
+        logAttached_ = true;
     }
     if (def.random) {
         random_ = def.random;
@@ -36,8 +50,15 @@ ServiceSet::ServiceSet(ServiceSetDef def) {
         ownedRandom_ = std::make_unique<Random>(def.seed);
         random_ = ownedRandom_.get();
     }
-    preferences_ = def.memoryPreferences ? MakeMemoryPreferences()
-                                         : OpenPreferencesOrMemory(files_->DataPath(kPreferencesFileName));
+    if (def.memoryPreferences) {
+        preferences_ = MakeMemoryPreferences();
+    } else {
+        OpenedPreferences opened =
+            OpenPreferencesOrMemory(files_->DataPath(kPreferencesFileName), clock_->NowUtcSeconds());
+        preferences_ = std::move(opened.store);
+        if (!opened.notKept.empty() && files_->NotKept().empty())
+            files_->SetNotKept(std::move(opened.notKept));
+    }
     http_ = std::make_unique<Http>(*files_);
     music_ = std::make_unique<HeadlessMusicSource>();
     sounds_ = std::make_unique<HeadlessInterfaceSounds>();
@@ -61,6 +82,8 @@ ServiceSet::~ServiceSet() {
         Services::Install(previous_);
     if (logAttached_)
         Log::AttachFile("");
+    else
+        Log::Flush();
 }
 
 void ServiceSet::Install() {
@@ -108,15 +131,18 @@ Services ServiceSet::View() const {
     return s;
 }
 
-void ServiceSet::AttachLogFile(Files &files) {
+void ServiceSet::AttachLogFile(Files &files, double nowUtcSeconds) {
     const std::string path = files.DataPath(kLogFileName);
-    // The log is appended to across runs; past the limit the older lines move aside once, so the
-    // data folder never fills with an endless log.
+    const std::string oldPath = files.DataPath(kOldLogFileName);
+    // The log is appended to across runs; past the limit the older lines move aside (at start and
+    // while the program runs), so the data folder never fills with an endless log.
     if (files.Size(path) > kMaxLogBytes) {
-        if (Status moved = files.Move(path, files.DataPath(kOldLogFileName)); !moved)
+        if (Status moved = files.Move(path, oldPath); !moved)
             Log::Warning("ServiceSet::AttachLogFile: {}; appending to the large log", moved.ErrorMessage());
     }
-    Log::AttachFile(path);
+    Log::AttachFile(path, kMaxLogBytes, oldPath);
+    Log::WriteFileLine(fmt::format("==== {} hueroll {} started, data folder '{}'",
+                                   DateTimeText(static_cast<std::time_t>(nowUtcSeconds)), kProgramVersion, files.DataFolder()));
 }
 
 } // namespace hr

@@ -68,6 +68,8 @@ public:
     static constexpr std::string_view kOldLogFileName = "log.old.txt";
     // A log file larger than this at start becomes the old log, and a new one is begun.
     static constexpr int64_t kMaxLogBytes = int64_t(1) << 20;
+    // The program's version, as the build gives it.
+    static constexpr std::string_view kProgramVersion = HUEROLL_VERSION;
 
     explicit ServiceSet(ServiceSetDef def);
     ~ServiceSet();
@@ -84,8 +86,9 @@ public:
     // The set as borrowed pointers.
     Services View() const;
 
-    // Appends the log to the data folder's log file, keeping one older file when it grew large.
-    static void AttachLogFile(Files &files);
+    // Appends the log to the data folder's log file, keeping one older file when it grew large,
+    // and begins the run's part with a line holding the date, the version and the data folder.
+    static void AttachLogFile(Files &files, double nowUtcSeconds);
 
     Files &files() { return *files_; }
     Preferences &preferences() { return *preferences_; }

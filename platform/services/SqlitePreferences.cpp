@@ -2,9 +2,14 @@
 
 #include "platform/engine/Log.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <limits>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace hr {
 namespace {
@@ -74,6 +79,7 @@ Status SqlitePreferences::Prepare(const std::string &path) {
         Log::Warning("SqlitePreferences::Open: '{}': journal mode stays '{}' (write-ahead log refused)", path, mode);
     journalOwner.reset();
 
+    writable_ = sqlite3_db_readonly(raw, "main") == 0;
     for (const char *sql : {"PRAGMA synchronous=NORMAL", kCreateTable}) {
         if (sqlite3_exec(raw, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
             return MakeError("SqlitePreferences::Open: '{}': {}", path, sqlite3_errmsg(raw));
@@ -134,6 +140,15 @@ sqlite3_stmt *SqlitePreferences::BeginUpsert(std::string_view key, ValueType typ
 }
 
 void SqlitePreferences::Step(sqlite3_stmt *s, std::string_view method, std::string_view key) {
+    // A store that refuses writes was said to be so once when it opened; its values live in
+    // memory for the session.
+    if (!writable_) {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return;
+    }
+    if (writeHook_)
+        writeHook_();
     int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE)
         Log::Error("SqlitePreferences::{}: key '{}' was not written to '{}': {}; it is kept for this session only",
@@ -188,17 +203,91 @@ void SqlitePreferences::DeleteAll() {
 }
 
 void SqlitePreferences::Save() {
+    // Inside a transaction the checkpoint waits for its commit (it would fail on the open write).
+    if (inTransaction_)
+        return;
     int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK)
         Log::Warning("SqlitePreferences::Save: '{}': checkpoint failed: {}", path_, sqlite3_errmsg(db_.get()));
 }
 
-std::unique_ptr<Preferences> OpenPreferencesOrMemory(const std::string &path) {
+void SqlitePreferences::BeginTransaction() {
+    if (inTransaction_ || !writable_)
+        return;
+    if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("SqlitePreferences::BeginTransaction: '{}': {}; the writes go one by one", path_,
+                   sqlite3_errmsg(db_.get()));
+        return;
+    }
+    inTransaction_ = true;
+}
+
+void SqlitePreferences::CommitTransaction() {
+    if (!inTransaction_)
+        return;
+    inTransaction_ = false;
+    if (writeHook_)
+        writeHook_();
+    if (sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("SqlitePreferences::CommitTransaction: '{}': {}; the values are kept for this session only", path_,
+                   sqlite3_errmsg(db_.get()));
+        (void)sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+namespace {
+
+// "2026-12-27-204107" in UTC.
+std::string DateStamp(double utcSeconds) {
+    const auto when = static_cast<std::time_t>(std::isfinite(utcSeconds) ? utcSeconds : 0.0);
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &utc);
+    return text;
+}
+
+// Moves a file that is not a store (and its journal) aside under a dated name; the old bytes
+// stay the player's to keep. Returns the new name, or an error.
+Result<std::string> MoveAside(const std::string &path, double nowUtcSeconds) {
+    std::string aside = path + "." + DateStamp(nowUtcSeconds) + ".bad";
+    for (int n = 2; ::access(aside.c_str(), F_OK) == 0; ++n)
+        aside = path + "." + DateStamp(nowUtcSeconds) + "-" + std::to_string(n) + ".bad";
+    if (std::rename(path.c_str(), aside.c_str()) != 0)
+        return MakeError("cannot move '{}' aside: {}", path, std::strerror(errno));
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const std::string journal = path + suffix;
+        if (::access(journal.c_str(), F_OK) == 0)
+            (void)std::rename(journal.c_str(), (aside + suffix).c_str());
+    }
+    return aside;
+}
+
+} // namespace
+
+OpenedPreferences OpenPreferencesOrMemory(const std::string &path, double nowUtcSeconds) {
     auto store = SqlitePreferences::Open(path);
-    if (store)
-        return std::move(store).Value();
-    Log::Error("{}; preferences are kept in memory for this session", store.ErrorMessage());
-    return MakeMemoryPreferences();
+    if (!store && store.ErrorMessage().find("not a database") != std::string::npos) {
+        // A damaged or foreign file: kept aside, so the player's progress is kept from now on and
+        // the old bytes are not lost.
+        if (auto aside = MoveAside(path, nowUtcSeconds); aside) {
+            Log::Warning("{}; moved aside to '{}' and a new store is made", store.ErrorMessage(), *aside);
+            store = SqlitePreferences::Open(path);
+        } else {
+            Log::Error("SqlitePreferences: {}", aside.ErrorMessage());
+        }
+    }
+    if (store && (*store)->Writable())
+        return {std::move(store).Value(), {}};
+    if (store) {
+        // Its values still read, so the player sees the progress made before.
+        std::string why = fmt::format("SqlitePreferences::Open: '{}' cannot be written", path);
+        Log::Warning("{}; progress will not be kept", why);
+        return {std::move(store).Value(), why};
+    }
+    Log::Warning("{}; progress will not be kept (preferences are kept in memory for this session)",
+                 store.ErrorMessage());
+    return {MakeMemoryPreferences(), store.ErrorMessage()};
 }
 
 } // namespace hr

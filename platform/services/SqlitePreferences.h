@@ -17,6 +17,7 @@
 #include "platform/services/Preferences.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,8 +55,16 @@ public:
     // Moves the journal into the main file, both synced, and empties the journal: afterwards
     // the main file alone holds every value.
     void Save() override;
+    void BeginTransaction() override;
+    void CommitTransaction() override;
 
     const std::string &Path() const { return path_; }
+    // False when the file opened but refuses writes (a read-only file or folder): values read,
+    // nothing set is kept.
+    bool Writable() const { return writable_; }
+    // Runs before every write reaches the file (a Set, a Delete, a commit). Tests count writes
+    // with it and stop the process at a chosen one.
+    void SetWriteHook(std::function<void()> hook) { writeHook_ = std::move(hook); }
 
 private:
     struct StatementDeleter {
@@ -75,6 +84,9 @@ private:
     void Step(sqlite3_stmt *statement, std::string_view method, std::string_view key);
 
     std::string path_;
+    bool writable_ = true;
+    bool inTransaction_ = false;
+    std::function<void()> writeHook_;
     std::unique_ptr<sqlite3, DatabaseDeleter> db_;
     Statement upsert_;
     Statement delete_;
@@ -83,8 +95,17 @@ private:
     std::unique_ptr<Preferences> values_ = MakeMemoryPreferences();
 };
 
-// Opens the store at `path`; when that fails, logs why and returns a store in memory so the game
-// goes on (nothing it sets this session is kept).
-[[nodiscard]] std::unique_ptr<Preferences> OpenPreferencesOrMemory(const std::string &path);
+struct OpenedPreferences {
+    std::unique_ptr<Preferences> store;
+    // Empty when what is set is kept; otherwise why it is not (said once as a warning).
+    std::string notKept;
+};
+
+// Opens the store at `path`. A file that is not a store is moved aside under a dated name
+// ("preferences.db.2026-12-27-204107.bad", never deleted) and a new store is made in its place.
+// When no store can be opened or written (a read-only folder, a full disk), logs one warning
+// and returns a store in memory so the game goes on, saying why in `notKept`.
+// `nowUtcSeconds` dates the name of a file moved aside.
+[[nodiscard]] OpenedPreferences OpenPreferencesOrMemory(const std::string &path, double nowUtcSeconds);
 
 } // namespace hr

@@ -5,6 +5,7 @@
 #include "songs/catalogue/FileDownloader.h"
 
 #include "core/GSetting.h"
+#include "core/LocalizationManager.h"
 #include "core/RemoteCfg.h"
 #include "core/TextResource.h"
 #include "platform/engine/Log.h"
@@ -13,6 +14,7 @@
 #include "platform/services/Services.h"
 
 #include <algorithm>
+#include <cmath>
 
 FileDownloader *FileDownloader::Instance = nullptr;
 
@@ -96,29 +98,26 @@ float FileDownloader::GetProgress() const {
     return std::clamp(static_cast<float>(p.received) / static_cast<float>(p.total), 0.0f, 1.0f);
 }
 
-void FileDownloader::Update(float deltaTime) {
+void FileDownloader::Update(float /*deltaTime*/) {
     if (languagePending_) {
         languagePending_ = false;
         StartRoutine(_DownloadLanguage());
     }
     if (!isDownloading)
         return;
-    timer += deltaTime;
-    if (timer < 1)
-        return;
-    timer = 0;
-    // Progress is any new byte: a body of unknown length has no share to compare.
+    // The checks count real seconds without a new byte, as the transfer itself measures them.
     hr::Http *http = hr::Services::Get().http;
-    const int64_t received = http && www ? http->Progress(www).received : 0;
-    if (received != lastReceived_) {
-        lastReceived_ = received;
+    const hr::HttpProgress progress = http && www ? http->Progress(www) : hr::HttpProgress{};
+    if (progress.received != lastReceived_) {
+        lastReceived_ = progress.received;
         lastProgress = GetProgress();
-        countTime = 0;
-        return;
     }
-    if (++countTime >= timeOut) {
+    const double checks = progress.idleSeconds / std::max(stallCheckSeconds, 1e-3);
+    countTime = static_cast<int>(std::min(checks, static_cast<double>(timeOut)));
+    timer = static_cast<float>((checks - std::floor(checks)) * stallCheckSeconds);
+    if (countTime >= timeOut) {
         hr::Log::Warning("FileDownloader: no progress at {} checks in a row ({} bytes in); the attempt fails", timeOut,
-                         received);
+                         progress.received);
         FinishDownload();
         isDownloadFailed = true;
     }
@@ -131,9 +130,13 @@ hr::Routine FileDownloader::_Fetch(std::string address, bool watched, std::share
         out->done = true;
         co_return;
     }
-    const hr::Http::RequestId id = http->Get({.url = address}, [out](const hr::HttpResponse &r) {
-        out->body = r.body;
-        out->error = r.error;
+    hr::HttpRequest request{.url = address, .timeoutSeconds = transferLimitSeconds};
+    // A song's files may be large; a catalogue or a table is text of a few hundred KB at most.
+    if (!watched)
+        request.maxBytes = hr::HttpRequest::kMaxTextBytes;
+    const hr::Http::RequestId id = http->Get(std::move(request), [out](hr::HttpResponse &r) {
+        out->body = std::move(r.body);
+        out->error = std::move(r.error);
         out->done = true;
     });
     if (watched) {
@@ -172,13 +175,21 @@ std::string FileDownloader::LoadLanguageData() {
         std::string path = files->DataPath(kLanguageFile);
         if (files->Exists(path)) {
             auto text = files->ReadText(path);
-            if (text && !text->empty()) {
+            hr::Status table = text ? LocalizationManager::CheckTable(*text) : hr::Status(text.GetError());
+            if (text && !text->empty() && table) {
                 if (Instance)
                     Instance->CheckLanguage();
                 return std::move(*text);
             }
-            if (!text)
+            if (!text) {
                 hr::Log::Warning("FileDownloader::LoadLanguageData: {}; using the built-in table", text.ErrorMessage());
+            } else if (!text->empty()) {
+                // Kept aside, not read: a table that is no table would take every text away.
+                hr::Log::Warning("FileDownloader::LoadLanguageData: '{}': {}; moved aside, using the built-in table",
+                                 path, table.ErrorMessage());
+                if (hr::Status aside = files->Move(path, path + ".bad"); !aside)
+                    hr::Log::Warning("FileDownloader::LoadLanguageData: {}", aside.ErrorMessage());
+            }
         }
     }
     if (Instance)
@@ -213,6 +224,13 @@ hr::Routine FileDownloader::_DownloadLanguage() {
         co_return;
     if (fetched->body.empty()) {
         hr::Log::Warning("Download Localization Failed: '{}' answered no text", address);
+        co_return;
+    }
+    // An answer that is not a table (an error page, random bytes) would take every text of the
+    // game away, and with its version stored it would never be fetched again.
+    if (hr::Status table = LocalizationManager::CheckTable(fetched->body); !table) {
+        hr::Log::Warning("Download Localization Failed: '{}': {}; the table on the device is kept", address,
+                         table.ErrorMessage());
         co_return;
     }
     hr::Files *files = hr::Services::Get().files;

@@ -12,8 +12,10 @@
 // - Up to maxRetryTime attempts: mirror "1" of SongPath four times, "2" three times, "3" twice.
 //   The first song's first attempt reads its copy packed in the application instead, when the
 //   device holds no playable pair of its files.
-// - Each request of an attempt is watched by the stall detector on the engine's clock: timeOut
-//   checks a second apart without a new byte end the request and fail the attempt.
+// - Each request of an attempt is watched by the stall detector on the wall clock (the transfer's
+//   own time since its last byte, never the engine's clock, which runs far ahead of real time
+//   headless): timeOut checks a second apart without a new byte end the request and fail the
+//   attempt. A request that goes on trickling ends at transferLimitSeconds.
 // - Both files are written under temporary names and replace the pair in the "Songs" folder only
 //   when both have arrived whole (the audio at least kMinAudioBytes long): a failed download
 //   leaves a playable song playable.
@@ -54,11 +56,15 @@ public:
     hr::Http::RequestId www = 0;
     // The stall detector watches `www` while this is true.
     bool isDownloading = false;
-    // Progress of `www` at the last check, 0 to 1; seconds since the last check; checks in a row
-    // without progress.
+    // Progress of `www` at the last check, 0 to 1; real seconds since the last check; checks in a
+    // row without progress.
     float lastProgress = 0;
     float timer = 0;
     int countTime = 0;
+    // Real seconds between two stall checks (tests shorten it).
+    double stallCheckSeconds = 1.0;
+    // Real seconds one request may take in all, however steadily its bytes come.
+    double transferLimitSeconds = 600.0;
     // The current attempt failed; a file could not be written for want of space; failed
     // attempts so far.
     bool isDownloadFailed = false;

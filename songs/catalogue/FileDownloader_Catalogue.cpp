@@ -29,8 +29,9 @@ constexpr std::string_view kSongOnlineFile = "songconfig_online.csv";
 constexpr std::string_view kShopOnlineFile = "shopconfig_online.csv";
 constexpr std::string_view kAchievementOnlineFile = "achievementconfig_online.csv";
 
-// Writes a downloaded catalogue to its file in the data folder and reads its rows back as a
-// cached catalogue is read. `keep` false deletes the file after reading.
+// Reads a downloaded catalogue's rows as a cached catalogue is read; with `keep`, a catalogue
+// that reads whole is also written to its file in the data folder (one that does not is never
+// kept, and the last good one stays). Without it, a file left by an older run is removed.
 template <class Row>
 hr::Result<std::vector<Row>> StoreAndRead(const CatalogueFile<Row> &catalogue, std::string_view fileName,
                                           const std::string &body, bool keep) {
@@ -38,12 +39,16 @@ hr::Result<std::vector<Row>> StoreAndRead(const CatalogueFile<Row> &catalogue, s
     if (!files)
         return hr::MakeError("no files service is installed");
     const std::string path = files->DataPath(fileName);
-    if (hr::Status written = files->WriteAtomic(path, body); !written)
-        return written.GetError();
     hr::Result<std::vector<Row>> rows = catalogue.ParseText(body, path);
-    if (!keep)
+    if (keep) {
+        if (!rows)
+            return rows;
+        if (hr::Status written = files->WriteAtomic(path, body); !written)
+            return written.GetError();
+    } else if (files->Exists(path)) {
         if (hr::Status deleted = files->Delete(path); !deleted)
             hr::Log::Warning("{}", deleted.ErrorMessage());
+    }
     return rows;
 }
 

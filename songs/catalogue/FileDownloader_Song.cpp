@@ -35,8 +35,14 @@ bool HasPlayablePair(const std::string &stem) {
     hr::Files *files = hr::Services::Get().files;
     hr::Result<std::string> audio = FileDownloader::SongFilePath(stem, FileDownloader::mp3Ext);
     hr::Result<std::string> content = FileDownloader::SongFilePath(stem, FileDownloader::binExt);
-    return files && audio && content && files->Exists(*content) &&
-           files->Size(*audio) >= FileDownloader::kMinAudioBytes;
+    if (!files || !audio || !content)
+        return false;
+    for (const std::string *path : {&*audio, &*content})
+        if (files->Exists(*path) && !files->IsRegularFile(*path)) {
+            hr::Log::Warning("FileDownloader: '{}' is not a regular file; the song's files are fetched again", *path);
+            return false;
+        }
+    return files->Exists(*content) && files->Size(*audio) >= FileDownloader::kMinAudioBytes;
 }
 
 // The song's files match the store: no online row speaks of it, or one carries its Version.
@@ -74,11 +80,11 @@ FileDownloader::Fetched ReadPacked(const std::string &address) {
         out.error = "no files service is installed";
         return out;
     }
-    hr::Result<std::vector<uint8_t>> bytes = files->ReadBytes(address);
+    hr::Result<std::string> bytes = files->ReadText(address, hr::Files::kMaxBinaryBytes);
     if (!bytes)
         out.error = bytes.ErrorMessage();
     else
-        out.body.assign(bytes->begin(), bytes->end());
+        out.body = std::move(*bytes);
     return out;
 }
 

@@ -25,6 +25,18 @@ std::optional<int> IntAt(std::span<const std::string_view> f, size_t column) {
     return value ? std::optional<int>(*value) : std::nullopt;
 }
 
+// True when the text is written as a whole number (an optional sign, then digits), whatever its
+// size: such a text that does not read as an int is out of range, not absent.
+bool LooksWhole(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string TextAt(std::span<const std::string_view> f, size_t column) {
     return column < f.size() ? std::string(f[column]) : std::string();
 }
@@ -65,14 +77,17 @@ hr::Result<Song> Song::FromRow(std::span<const std::string_view> f) {
     if (f.size() < kRequiredFields)
         return hr::MakeError("Song: row has {} fields, {} needed", f.size(), kRequiredFields);
     Song s;
-    s.Level = IntAt(f, 0).value_or(-1);
     s.Path = std::string(f[1]);
     if (!hr::Files::IsPlainFileName(s.Path))
         return hr::MakeError("Song: Path '{}' is not a plain file name", s.Path);
+    std::optional<int> level = IntAt(f, 0);
+    if (!level)
+        return hr::MakeError("Song: '{}': Level '{}' is not a whole number", s.Path, f[0]);
+    s.Level = *level;
     s.Name = std::string(f[2]);
     std::optional<int> price = IntAt(f, 3);
-    if (!price)
-        return hr::MakeError("Song: '{}': Price '{}' is not an integer", s.Path, f[3]);
+    if (!price || *price < 0)
+        return hr::MakeError("Song: '{}': Price '{}' is not a whole number of 0 or more", s.Path, f[3]);
     s.Price = *price;
     std::optional<Currency> priceType = CurrencyFromName(f[4]);
     if (!priceType)
@@ -96,6 +111,11 @@ hr::Result<Song> Song::FromRow(std::span<const std::string_view> f) {
         return hr::MakeError("Song: '{}': Version '{}' is not an integer", s.Path, f[12]);
     s.Version = *version;
 
+    // A bonus written as a number must be one the gold balance can take: a negative one would take
+    // gold away, an overflowing one would zero the group without a word.
+    for (size_t column : kStarGroup)
+        if (column < f.size() && LooksWhole(f[column]) && (!IntAt(f, column) || *IntAt(f, column) < 0))
+            return hr::MakeError("Song: '{}': StarBonus '{}' is not a whole number of 0 or more", s.Path, f[column]);
     const auto stars = Group(f, kStarGroup).value_or(std::array<int, 3>{});
     s.StarBonus1 = stars[0];
     s.StarBonus2 = stars[1];

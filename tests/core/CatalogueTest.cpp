@@ -87,6 +87,21 @@ TEST_F(CatalogueTest, AnUnusableCachedFileIsReplacedByTheBuiltInOne) {
          "EarnType 'gold' is not a Currency"},
         {"a price that is no finite number",
          "Id,Name,EarnType,Earn,PriceType,Price,ShopType\n1,A,BALL,1,GOLD,inf,BALL\n", "Price 'inf' is not a number"},
+        // Numbers outside the whole-number range of a balance or an id (a hostile catalogue).
+        {"a ball row giving ball -3", "Id,Name,EarnType,Earn,PriceType,Price,ShopType\n1,A,BALL,-3,NONE,0,BALL\n",
+         "Earn '-3' is not a whole number from 0 to 2147483647"},
+        {"an earn past the largest int",
+         "Id,Name,EarnType,Earn,PriceType,Price,ShopType\n1,A,GOLD,2147483648,USD,0.99,TREASURE\n",
+         "Earn '2147483648' is not a whole number"},
+        {"a ball given by a fraction", "Id,Name,EarnType,Earn,PriceType,Price,ShopType\n1,A,BALL,2.5,NONE,0,BALL\n",
+         "Earn '2.5' is not a whole number"},
+        {"a negative price", "Id,Name,EarnType,Earn,PriceType,Price,ShopType\n1,A,BALL,1,GOLD,-500,BALL\n",
+         "Price '-500' is not a number from 0 to 2147483647"},
+        {"a price past the largest int", "Id,Name,EarnType,Earn,PriceType,Price,ShopType\n1,A,BALL,1,GOLD,3e9,BALL\n",
+         "Price '3e9' is not a number from 0 to 2147483647"},
+        {"an id past the largest int",
+         "Id,Name,EarnType,Earn,PriceType,Price,ShopType\n99999999999,A,BALL,1,NONE,0,BALL\n",
+         "Id '99999999999' is not an integer"},
         {"an empty file", "", "holds no catalogue row"},
         {"the header alone", "Id,Name,EarnType,Earn,PriceType,Price,ShopType\n", "holds no catalogue row"},
         {"an empty second line", "Id,Name,EarnType,Earn,PriceType,Price,ShopType\n\n1,A,BALL,1,NONE,0,BALL\n",
@@ -130,7 +145,7 @@ TEST_F(CatalogueTest, ABrokenBuiltInRowIsSkippedAndTheRestLoads) {
     shop.LoadData();
     ASSERT_EQ(GSetting::ListShopItem.size(), 2u);
     EXPECT_EQ(GSetting::ListShopItem[1].Id, 3);
-    EXPECT_TRUE(log.Contains("line 3: ShopItem: Earn 'x' is not a number; row skipped", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("line 3: ShopItem: Earn 'x' is not a whole number from 0 to 2147483647; row skipped", LogLevel::Error));
 }
 
 TEST_F(CatalogueTest, NoBuiltInCatalogueLeavesAnEmptyListAndTheCachedFileAlone) {

@@ -55,6 +55,11 @@ void CoreFixture::Install() {
         previous_ = old;
 }
 
+void CoreFixture::UsePreferences(std::unique_ptr<Preferences> store) {
+    prefs = std::move(store);
+    Install();
+}
+
 void CoreFixture::UseClock(Clock &external) {
     clockInUse_ = &external;
     Install();

@@ -75,6 +75,8 @@ protected:
     [[nodiscard]] double LocalNow() const { return clock.NowLocalSeconds(); }
     // Reads time from `external` (a headless runner's clock, which moves with its frames).
     void UseClock(Clock &external);
+    // Replaces the preferences store (a store on disk, for tests of what reaches the file).
+    void UsePreferences(std::unique_ptr<Preferences> store);
     // Builds the launch scene's services (once).
     GameServices &Game();
     std::string DataFile(const std::string &name) const { return files->DataPath(name); }

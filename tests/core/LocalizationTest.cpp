@@ -142,7 +142,7 @@ TEST_F(LocalizationTest, LanguageDataPrefersTheDownloadedTable) {
 // translated in all of them.
 TEST_F(LocalizationTest, ThePackedTableTranslatesEveryKeyInEveryOfferedLanguage) {
     std::string table = TextResource::Load("Localization").ValueOr("");
-    std::vector<std::string> keys = {"Day",        "Days",   "DISK_FULL", "DOWNLOAD_ERROR",
+    std::vector<std::string> keys = {"Day",    "Days",   "DISK_FULL", "DATA_NOT_KEPT", "DOWNLOAD_ERROR",
                                      "READ_ERROR", "PUSH_1", "PUSH_2",    "PUSH_3"};
     RemoteCfg remote;
     for (const char *diamonds : {"0", "1"}) {

@@ -5,7 +5,12 @@
 #include "core/AchievementData.h"
 #include "core/ConfigString.h"
 #include "core/GSetting.h"
+#include "platform/services/SqlitePreferences.h"
 #include "tests/core/CoreFixture.h"
+
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace hr::test {
 namespace {
@@ -52,6 +57,65 @@ TEST_F(PlayerDataTest, AFreshInstallGetsTheOpeningProfile) {
         EXPECT_EQ(prefs->GetInt("achi-PLAY_COUNT", -1), 0);
         EXPECT_TRUE(GSetting::IsFirstPlay);
     }
+}
+
+TEST_F(PlayerDataTest, AKillAtAnyWriteOfTheFirstProfileLeavesAWholeProfileOrNone) {
+    const std::string path = DataFile("first-start.db");
+    constexpr int kKilled = 40, kFinished = 41;
+    // A child process makes the first profile on a store on disk and dies at write `killAt`
+    // (0: never); the exit code says which.
+    auto run = [&](int killAt) {
+        for (const char *suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(path + suffix);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            auto store = SqlitePreferences::Open(path);
+            if (!store)
+                ::_exit(1);
+            int writes = 0;
+            (*store)->SetWriteHook([&writes, killAt] {
+                if (++writes == killAt)
+                    ::_exit(kKilled);
+            });
+            UsePreferences(std::move(store).Value());
+            profile.FirstLoad();
+            ::_exit(kFinished);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(run(0), kFinished);
+    std::vector<std::string> whole;
+    {
+        auto finished = SqlitePreferences::Open(path).Value();
+        for (std::string_view key : ConfigString::kProfileKeys)
+            if (finished->HasKey(key))
+                whole.emplace_back(key);
+        ASSERT_TRUE(finished->HasKey("achi-PLAY_COUNT"));
+        whole.emplace_back("achi-PLAY_COUNT");
+    }
+    ASSERT_GE(whole.size(), 20u);
+    for (std::string_view key : {"OKIE", "UnlockedRoad", "PlayerDiamond", "PlayerGold", "PlayerDataVersion"})
+        EXPECT_NE(std::find(whole.begin(), whole.end(), key), whole.end()) << key;
+
+    int kills = 0;
+    for (int killAt = 1;; ++killAt) {
+        SCOPED_TRACE(killAt);
+        const int code = run(killAt);
+        ASSERT_TRUE(code == kKilled || code == kFinished) << "exit code " << code;
+        auto after = SqlitePreferences::Open(path);
+        ASSERT_TRUE(after) << after.ErrorMessage();
+        const auto present =
+            std::count_if(whole.begin(), whole.end(), [&](const std::string &key) { return (*after)->HasKey(key); });
+        EXPECT_TRUE(present == 0 || present == static_cast<long>(whole.size()))
+            << present << " of the profile's " << whole.size() << " keys";
+        if (code == kFinished)
+            break;
+        ++kills;
+    }
+    EXPECT_GE(kills, static_cast<int>(whole.size())) << "every write of the profile was a kill point";
 }
 
 TEST_F(PlayerDataTest, AFirstLoadLeavesTheKeysOfOtherServices) {
@@ -199,6 +263,24 @@ TEST_F(PlayerDataTest, StoredValuesThatDoNotReadGiveDefaultsAndKeepTheRest) {
     EXPECT_TRUE(log.Contains("stored PlayerGold is not an integer", LogLevel::Warning));
     EXPECT_TRUE(log.Contains("stored SoundOn is not an integer", LogLevel::Warning));
     EXPECT_TRUE(log.Contains("stored Infinite24hLive is not a text", LogLevel::Warning));
+}
+
+TEST_F(PlayerDataTest, AStoredBallThePlayerDoesNotOwnFallsBackToTheDefaultBall) {
+    struct Case {
+        const char *what;
+        int stored;
+        int current;
+    } cases[] = {{"an owned ball", 3, 3}, {"the default ball", 1, 1}, {"a ball not owned", 9, 1},
+                 {"a ball that does not exist", -2147483647, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs->SetString("OKIE", "0");
+        prefs->SetString("UnlockedBall", "1|3");
+        prefs->SetInt("CurrBall", c.stored);
+        ASSERT_TRUE(profile.NormalLoad());
+        EXPECT_EQ(profile.CurrBall, c.current);
+    }
+    EXPECT_TRUE(log.Contains("the current ball 9 is not one the player owns", LogLevel::Warning));
 }
 
 TEST_F(PlayerDataTest, NegativeBalancesFoundAtLoadBecomeZero) {

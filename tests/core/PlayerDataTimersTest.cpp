@@ -2,6 +2,8 @@
 
 #include "core/GSetting.h"
 #include "core/PlayerData.h"
+#include "platform/services/Numbers.h"
+#include "platform/services/SqlitePreferences.h"
 #include "tests/core/CoreFixture.h"
 
 namespace hr::test {
@@ -60,6 +62,28 @@ TEST_F(PlayerDataTimersTest, LivesComeBackOnePerIntervalUpToTheMaximum) {
         EXPECT_DOUBLE_EQ(profile.LastTimeAddLive, c.restarted ? LocalNow() : before);
         EXPECT_EQ(profile.GetAddLiveByTimeString(), c.countdown);
     }
+}
+
+TEST_F(PlayerDataTimersTest, WhileLivesAreFullTheStampIsStoredOnceNotEverySecond) {
+    const std::string path = DataFile("timer.db");
+    auto store = SqlitePreferences::Open(path).Value();
+    SqlitePreferences &disk = *store;
+    int writes = 0;
+    disk.SetWriteHook([&writes] { ++writes; });
+    UsePreferences(std::move(store));
+    profile.FirstLoad(); // 15 lives: full
+    profile.isStartCountDown = true;
+    writes = 0;
+    Frames(600, 1.0f); // ten minutes of full lives
+    EXPECT_LE(writes, 1) << "one stamp for the stretch, not one a second";
+    EXPECT_DOUBLE_EQ(profile.LastTimeAddLive, LocalNow()) << "the stamp still follows the clock in memory";
+
+    // Spending a life from full stores the stamp the recovery counts from, as a restart reads it.
+    clock.Advance(0.5);
+    profile.SetIntValue("PlayerLive", 8);
+    EXPECT_EQ(hr::ParseDouble(disk.GetString("PlayerLastTimeAddLive")).Value(), LocalNow());
+    auto reread = SqlitePreferences::Open(path).Value();
+    EXPECT_EQ(hr::ParseDouble(reread->GetString("PlayerLastTimeAddLive")).Value(), LocalNow());
 }
 
 TEST_F(PlayerDataTimersTest, TheTickRunsOncePerAccumulatedSecondAndDropsTheRest) {

@@ -7,6 +7,9 @@
 
 #include <variant>
 
+#include <cmath>
+#include <limits>
+
 namespace hr::test {
 namespace {
 
@@ -226,6 +229,15 @@ TEST_F(RemoteCfgTest, PreferenceOverridesCountOnlyWithTheKeysOwnType) {
     EXPECT_FALSE(RemoteCfg::GetBool(RemoteKey::ActiveDiamond));
     EXPECT_TRUE(log.Contains("override rc_InitGold is not an integer; ignored", LogLevel::Warning));
     EXPECT_TRUE(log.Contains("override rc_LastVersion is not a text; ignored", LogLevel::Warning));
+}
+
+TEST_F(RemoteCfgTest, AStoredOverrideThatIsNoFiniteNumberIsIgnoredForTheBuiltIn) {
+    prefs->SetFloat("rc_FingerSpeed", std::numeric_limits<float>::quiet_NaN());
+    prefs->SetFloat("rc_EndlessSpeedIncrease", std::numeric_limits<float>::infinity());
+    RemoteCfg remote;
+    EXPECT_TRUE(std::isfinite(RemoteCfg::GetFloat(RemoteKey::FingerSpeed)));
+    EXPECT_FLOAT_EQ(RemoteCfg::GetFloat(RemoteKey::EndlessSpeedIncrease), 0.2f);
+    EXPECT_TRUE(log.Contains("override rc_FingerSpeed is not a finite number", LogLevel::Warning));
 }
 
 TEST_F(RemoteCfgTest, MergeSkipsWhatDoesNotParseAndKeepsTheRest) {

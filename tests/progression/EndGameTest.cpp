@@ -20,6 +20,7 @@
 #include "tests/run/RunFixture.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace hr::test {
@@ -166,6 +167,18 @@ TEST_F(EndGameTest, ARunWithoutStarsCreditsItsGoldAfterTheFirstWait) {
     for (Image *star : screen().stars)
         EXPECT_EQ(star->color.a, 0.0f);
     EXPECT_EQ(screen().lbGold->text, "4");
+}
+
+TEST_F(EndGameTest, GoldAndBonusSumsStopAtTheLargestBalance) {
+    // A catalogue bonus near the int range and a balance near it: the sums hold at the largest
+    // balance instead of wrapping round to a negative one.
+    GSetting::ListSong[0].StarBonus3 = std::numeric_limits<int>::max() - 5;
+    profile->SetIntValue("PlayerGold", std::numeric_limits<int>::max() - 100);
+    EndRun(3, 900, 1000);
+    Open();
+    runner.StepSeconds(4);
+    EXPECT_EQ(Gold(), std::numeric_limits<int>::max());
+    EXPECT_EQ(screen().lbGold->text, std::to_string(std::numeric_limits<int>::max()));
 }
 
 TEST_F(EndGameTest, CountersRaisedAfterTheResults) {

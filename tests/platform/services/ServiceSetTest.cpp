@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace hr {
 
 TEST(ServiceSet, InstallsEveryServiceAndRestoresThePreviousSet) {
@@ -106,6 +108,86 @@ TEST(ServiceSet, LogFileInTheDataFolderIsKeptFromGrowingWithoutEnd) {
     EXPECT_EQ(files.Size(old), ServiceSet::kMaxLogBytes + 1);
     EXPECT_NE(files.ReadText(log).Value().find("second run line"), std::string::npos);
     EXPECT_LT(files.Size(log), 1000);
+}
+
+TEST(ServiceSet, EachRunOpensTheLogWithItsDateVersionAndDataFolder) {
+    test::TempFolder tmp;
+    Files files(tmp.Path(), tmp.Path());
+    {
+        ServiceSet services({.dataFolder = tmp.Path(),
+                             .assetsFolder = tmp.Path(),
+                             .startUtcSeconds = 1'800'000'000.0,
+                             .attachLogFile = true});
+    }
+    const std::string text = files.ReadText(files.DataPath(ServiceSet::kLogFileName)).Value();
+    EXPECT_EQ(text.rfind("==== 2027-01-15 08:00:00 UTC hueroll " + std::string(ServiceSet::kProgramVersion) +
+                             " started, data folder '" + tmp.Path() + "'\n",
+                         0),
+              0u)
+        << text;
+}
+
+TEST(ServiceSet, TheLogRotatesWhileTheProgramRuns) {
+    test::TempFolder tmp;
+    Files files(tmp.Path(), tmp.Path());
+    const std::string log = files.DataPath(ServiceSet::kLogFileName);
+    const std::string old = files.DataPath(ServiceSet::kOldLogFileName);
+    {
+        ServiceSet services({.dataFolder = tmp.Path(), .assetsFolder = tmp.Path(), .attachLogFile = true});
+        const std::string line(1000, 'l');
+        for (int i = 0; i < 3000; ++i) // three times the cap, in distinct lines
+            Log::Info("{} {}", i, line);
+        Log::Info("the last line");
+    }
+    EXPECT_LE(files.Size(log), ServiceSet::kMaxLogBytes + 2000);
+    EXPECT_LE(files.Size(old), ServiceSet::kMaxLogBytes + 2000);
+    EXPECT_GT(files.Size(old), ServiceSet::kMaxLogBytes / 2);
+    EXPECT_NE(files.ReadText(log).Value().find("the last line"), std::string::npos);
+}
+
+TEST(ServiceSet, RepeatedWarningsAreFoldedInTheLogFileButReachTheSink) {
+    test::TempFolder tmp;
+    Files files(tmp.Path(), tmp.Path());
+    LogCapture capture;
+    {
+        ServiceSet services({.dataFolder = tmp.Path(), .assetsFolder = tmp.Path(), .attachLogFile = true});
+        for (int i = 0; i < 450; ++i) {
+            Log::Warning("Table: key 'X' is unreadable");
+            Log::Warning("Other: a second warning");
+        }
+        Log::Info("an information line, never folded");
+        Log::Info("an information line, never folded");
+    }
+    const std::string text = files.ReadText(files.DataPath(ServiceSet::kLogFileName)).Value();
+    auto count = [&](std::string_view fragment) {
+        size_t n = 0;
+        for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
+            ++n;
+        return n;
+    };
+    // Written once, then at 10 and 100 repeats, then the rest when the log is closed.
+    EXPECT_EQ(count("Table: key 'X' is unreadable"), 4u) << text;
+    EXPECT_NE(text.find("Table: key 'X' is unreadable ... and 349 more like it"), std::string::npos) << text;
+    EXPECT_NE(text.find("Other: a second warning ... and 349 more like it"), std::string::npos) << text;
+    EXPECT_EQ(count("an information line, never folded"), 2u);
+    size_t seen = 0;
+    for (const LogLine &line : capture.Lines())
+        seen += line.text == "Table: key 'X' is unreadable";
+    EXPECT_EQ(seen, 450u) << "a test sink sees every line";
+}
+
+TEST(ServiceSet, ALogPathThatIsNoRegularFileIsNotAttachedAndNeverBlocks) {
+    test::TempFolder tmp;
+    Files files(tmp.Path(), tmp.Path());
+    const std::string log = files.DataPath(ServiceSet::kLogFileName);
+    ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0);
+    {
+        ServiceSet services({.dataFolder = tmp.Path(), .assetsFolder = tmp.Path(), .attachLogFile = true});
+        Log::Info("goes to no file");
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(log.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is left as it was";
 }
 
 } // namespace hr

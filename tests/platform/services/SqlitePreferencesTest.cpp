@@ -219,17 +219,74 @@ TEST(SqlitePreferences, OpenFailureNamesTheFileAndFallsBackToMemory) {
         ASSERT_FALSE(store);
         EXPECT_NE(store.ErrorMessage().find(c.path), std::string::npos) << store.ErrorMessage();
         EXPECT_NE(store.ErrorMessage().find(c.reason), std::string::npos) << store.ErrorMessage();
-
-        LogCapture log;
-        auto fallback = OpenPreferencesOrMemory(c.path);
-        ASSERT_TRUE(fallback);
-        EXPECT_TRUE(log.Contains("kept in memory", LogLevel::Error));
-        fallback->SetInt("k", 5);
-        EXPECT_EQ(fallback->GetInt("k"), 5);
     }
-    // The unreadable file is the player's data: it is left exactly as it was.
+    // Open alone never touches the unreadable file: it is the player's data.
     std::ifstream in(garbage, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbageBytes);
+
+    for (const std::string &path : {tmp / "no-such-folder/prefs.db", tmp.Path()}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        OpenedPreferences fallback = OpenPreferencesOrMemory(path, 1'800'000'000.0);
+        ASSERT_TRUE(fallback.store);
+        EXPECT_TRUE(log.Contains("progress will not be kept", LogLevel::Warning));
+        EXPECT_NE(fallback.notKept.find(path), std::string::npos) << fallback.notKept;
+        fallback.store->SetInt("k", 5);
+        EXPECT_EQ(fallback.store->GetInt("k"), 5);
+    }
+}
+
+TEST(SqlitePreferences, AFileThatIsNoStoreIsMovedAsideUnderADatedNameAndANewStoreIsKept) {
+    test::TempFolder tmp;
+    const std::string path = tmp / "prefs.db";
+    const std::string garbageBytes(4096, 'g');
+    std::ofstream(path, std::ios::binary) << garbageBytes;
+    {
+        LogCapture log;
+        OpenedPreferences opened = OpenPreferencesOrMemory(path, 1'800'000'000.0); // 2027-01-15 08:00:00 UTC
+        ASSERT_TRUE(opened.store);
+        EXPECT_TRUE(opened.notKept.empty()) << "the new store keeps what is set: " << opened.notKept;
+        EXPECT_TRUE(log.Contains("moved aside to", LogLevel::Warning));
+        opened.store->SetInt("coins", 7);
+    }
+    const std::string aside = path + ".2027-01-15-080000.bad";
+    std::ifstream in(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbageBytes) << "the old bytes are not lost";
+    EXPECT_EQ(OpenOrFail(path)->GetInt("coins", -1), 7) << "progress is kept from then on";
+
+    // A second bad file on the same second does not replace the first one moved aside.
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + "-wal");
+    std::filesystem::remove(path + "-shm");
+    std::ofstream(path, std::ios::binary) << std::string(4096, 'h');
+    (void)OpenPreferencesOrMemory(path, 1'800'000'000.0);
+    EXPECT_TRUE(std::filesystem::exists(aside));
+    EXPECT_TRUE(std::filesystem::exists(path + ".2027-01-15-080000-2.bad"));
+}
+
+TEST(SqlitePreferences, ATransactionIsWrittenWholeOrNotAtAll) {
+    test::TempFolder tmp;
+    const std::string path = tmp / "prefs.db";
+    {
+        auto p = OpenOrFail(path);
+        p->BeginTransaction();
+        p->SetInt("a", 1);
+        p->SetString("b", "two");
+        p->CommitTransaction();
+    }
+    auto after = OpenOrFail(path);
+    EXPECT_EQ(after->GetInt("a", -1), 1);
+    EXPECT_EQ(after->GetString("b", ""), "two");
+    {
+        // A store closed (or a process ended) before the commit keeps none of the batch.
+        auto p = OpenOrFail(path);
+        p->BeginTransaction();
+        p->SetInt("a", 10);
+        p->DeleteKey("b");
+    }
+    auto rolledBack = OpenOrFail(path);
+    EXPECT_EQ(rolledBack->GetInt("a", -1), 1);
+    EXPECT_EQ(rolledBack->GetString("b", ""), "two");
 }
 
 TEST(SqlitePreferences, RefusedWriteIsLoggedAndKeptForTheSession) {

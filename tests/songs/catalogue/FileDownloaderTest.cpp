@@ -1,6 +1,6 @@
 // Song downloads and the online catalogues, against an in-process content store on 127.0.0.1:
-// the packed first song, the mirror order and retry counts, the stall detector on the stepped
-// clock, the minimum audio size, a disk that refuses writes, the pair of files replaced only
+// the packed first song, the mirror order and retry counts, the stall detector on the wall clock
+// and the whole-transfer limit, the minimum audio size, a disk that refuses writes, the pair of files replaced only
 // whole, the version bookkeeping, file names from outside, the three refreshes and the
 // localization table.
 
@@ -47,8 +47,8 @@ const std::string kStoreAudio(7000, 's');
 
 // The content store behind its mirrors, by the first part of the address path:
 // "fail" answers 500, "stall" sends nothing and holds the answer, "paced" sends 1000-byte pieces
-// 5 ms apart, "ok" answers at once, "slow" sends 1000-byte pieces 20 ms apart. A file the store
-// lacks answers 404. Every request is recorded.
+// 5 ms apart, "ok" answers at once, "slow" sends 1000-byte pieces 20 ms apart, "trickle" one byte
+// every 100 ms. A file the store lacks answers 404. Every request is recorded.
 class ContentStore {
 public:
     void Put(const std::string &name, const std::string &bytes) {
@@ -88,14 +88,16 @@ private:
             res.set_content(*bytes, "application/octet-stream");
             return;
         }
-        if (kind != "stall" && kind != "paced" && kind != "slow") {
+        if (kind != "stall" && kind != "paced" && kind != "slow" && kind != "trickle") {
             res.status = 404;
             return;
         }
-        const auto pause = kind == "slow" ? 20ms : 5ms;
+        const auto pause = kind == "slow" ? 20ms : kind == "trickle" ? 100ms : 5ms;
+        const size_t piece = kind == "trickle" ? 1 : 1000;
         const bool stall = kind == "stall";
         res.set_content_provider(bytes->size(), "application/octet-stream",
-                                 [&self, body = *bytes, pause, stall](size_t offset, size_t, httplib::DataSink &sink) {
+                                 [&self, body = *bytes, pause, piece, stall](size_t offset, size_t,
+                                                                             httplib::DataSink &sink) {
                                      if (stall) {
                                          self.Hold();
                                          return false;
@@ -103,7 +105,7 @@ private:
                                      if (self.Stopping())
                                          return false;
                                      std::this_thread::sleep_for(pause);
-                                     const size_t n = std::min<size_t>(1000, body.size() - offset);
+                                     const size_t n = std::min<size_t>(piece, body.size() - offset);
                                      sink.write(body.data() + offset, n);
                                      return true;
                                  });
@@ -203,6 +205,8 @@ protected:
         store.Put("first.mp3", kStoreAudio);
         store.Put("first.bin", "store content");
         Mirrors("fail", "stall", "paced");
+        // Checks a twentieth of a second apart, so a stall is seen within the bounded real wait.
+        downloader->stallCheckSeconds = 0.05;
     }
     void Mirrors(const std::string &one, const std::string &two, const std::string &three) {
         Mirrors(Json{{"1", store.Mirror(one)}, {"2", store.Mirror(two)}, {"3", store.Mirror(three)}});
@@ -219,6 +223,17 @@ protected:
                 return true;
             if (frame % 2 == 1)
                 std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+    // Steps frames with no real pause at all, as the headless game does (its clock runs far ahead
+    // of real time), until `done` holds or the bounded real wait ends.
+    bool StepUnpacedUntil(const std::function<bool()> &done) {
+        for (const auto until = std::chrono::steady_clock::now() + TestHttpServer::kMaxWait;
+             std::chrono::steady_clock::now() < until;) {
+            Step();
+            if (done())
+                return true;
         }
         return false;
     }
@@ -311,30 +326,55 @@ TEST_F(DownloadTest, EveryAttemptFailingWalksTheMirrorsFourThreeTwoAndKeepsTheOl
     EXPECT_EQ(std::get<std::string>(*events[0].Find("url")), "tune.mp3");
 }
 
-TEST_F(DownloadTest, TheStallDetectorFailsAnAttemptAfterThreeChecksWithoutAByte) {
+TEST_F(DownloadTest, TheStallDetectorCountsRealSecondsWithoutAByteNotGameSeconds) {
     Mirrors("stall", "stall", "stall");
+    downloader->stallCheckSeconds = 0.5;
+    const auto began = std::chrono::steady_clock::now();
     downloader->DownloadData(Index("tune.mp3"));
     ASSERT_TRUE(downloader->isDownloading);
-    // The request is on the server before the engine's clock moves.
-    for (auto until = std::chrono::steady_clock::now() + TestHttpServer::kMaxWait;
-         store.Requests().empty() && std::chrono::steady_clock::now() < until;)
-        std::this_thread::sleep_for(1ms);
-    ASSERT_EQ(store.Requests().size(), 1u);
-    runner.StepSeconds(2.9);
-    EXPECT_TRUE(downloader->isDownloading) << "two checks without progress are not a stall";
-    EXPECT_EQ(downloader->countTime, 2);
-    runner.StepSeconds(0.2);
-    EXPECT_TRUE(log.Contains("no progress at 3 checks in a row"));
-    // The stalled request is ended and the attempt's second file asked for at once.
+    // Headless, ten game seconds pass in a moment of real time: no stall yet.
+    runner.StepSeconds(10);
+    const auto stepped = std::chrono::steady_clock::now() - began;
+    if (stepped < 1200ms) {
+        EXPECT_TRUE(downloader->isDownloading) << "game seconds are not the transfer's seconds";
+        EXPECT_LT(downloader->countTime, FileDownloader::timeOut);
+        EXPECT_FALSE(log.Contains("no progress at 3 checks in a row"));
+    }
+    // Three checks of real time without a byte end the request; the attempt's second file is
+    // asked for at once.
+    ASSERT_TRUE(StepUntil([this] { return log.Contains("no progress at 3 checks in a row"); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - began, 1500ms) << "three checks half a second apart";
     EXPECT_TRUE(downloader->isDownloading);
-    EXPECT_EQ(downloader->countTime, 0);
-    for (auto until = std::chrono::steady_clock::now() + TestHttpServer::kMaxWait;
-         store.Requests().size() < 2 && std::chrono::steady_clock::now() < until;)
-        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(StepUntil([this] { return store.Requests().size() >= 2; }));
     EXPECT_EQ(store.Requests(), (std::vector<std::string>{"stall/tune.mp3", "stall/tune.bin"}));
     EXPECT_EQ(downloader->retryTime, 0);
-    runner.StepSeconds(3.1);
-    EXPECT_EQ(downloader->retryTime, 1) << "the attempt failed and the next one began";
+    ASSERT_TRUE(StepUntil([this] { return downloader->retryTime == 1; })) << "the attempt failed, the next began";
+}
+
+TEST_F(DownloadTest, AHeadlessDownloadFromAQuickMirrorIsNeverTakenForAStall) {
+    // The game's clock runs a hundred times ahead of real time here: game seconds would call this
+    // body (1000 bytes every 20 ms) stalled many times over.
+    store.Put("tune.mp3", std::string(20000, 'x'));
+    Mirrors("slow", "slow", "slow");
+    downloader->stallCheckSeconds = 1.0;
+    downloader->DownloadData(Index("tune.mp3"));
+    ASSERT_TRUE(StepUnpacedUntil([this] { return Ended(); }));
+    EXPECT_EQ(ui.loadResourceDoneCalls, 1);
+    EXPECT_TRUE(ui.notices.empty());
+    EXPECT_EQ(store.Requests(), (std::vector<std::string>{"slow/tune.mp3", "slow/tune.bin"}));
+    EXPECT_FALSE(log.Contains("no progress"));
+    EXPECT_EQ(Local("tune.mp3"), std::string(20000, 'x'));
+}
+
+TEST_F(DownloadTest, ATransferThatTricklesEndsAtTheWholeTransferLimit) {
+    Mirrors("trickle", "trickle", "trickle");
+    downloader->stallCheckSeconds = 1.0; // a byte every 0.1 s is never a stall
+    downloader->transferLimitSeconds = 0.5;
+    downloader->DownloadData(Index("tune.mp3"));
+    ASSERT_TRUE(StepUntil([this] { return downloader->retryTime >= 1; }));
+    EXPECT_TRUE(log.Contains("timed out", LogLevel::Warning));
+    EXPECT_FALSE(log.Contains("no progress"));
+    EXPECT_EQ(Catalogued("tune.mp3").Version, 3) << "nothing of the cut transfer is taken";
 }
 
 TEST_F(DownloadTest, ABodyThatKeepsComingIsNeverAStallAndFeedsTheProgressBar) {
@@ -613,6 +653,21 @@ TEST_F(CatalogueRefreshTest, AnOnlineCatalogueWithAnUnsafePathChangesNothing) {
     EXPECT_EQ(GSetting::ListSong.size(), before.size());
     EXPECT_EQ(ReadData("songconfig.csv"), cached);
     EXPECT_TRUE(GSetting::ListSongOnline.empty()) << "no song is judged against half a catalogue";
+    EXPECT_FALSE(files().Exists(DataFile("songconfig_online.csv"))) << "a catalogue that failed is not kept";
+}
+
+TEST_F(CatalogueRefreshTest, AFailedOnlineSongCatalogueLeavesTheLastGoodOneOnDisk) {
+    Serve("songs.csv", std::string(kHeader) + Row(1, "fine.mp3", 1));
+    remote->RemoteDict[RemoteKey::NewSongConfigPath] = store.Mirror("ok") + "songs.csv";
+    downloader->StartRoutine(downloader->GetListSongOnline());
+    ASSERT_TRUE(Refreshed("Load List Song Online Done!"));
+    const std::string good = ReadData("songconfig_online.csv");
+    log.Clear();
+    Serve("songs.csv", std::string(kHeader) + "x,bad.mp3,Song\n");
+    downloader->StartRoutine(downloader->GetListSongOnline());
+    ASSERT_TRUE(Refreshed("Load List Song Online Done!"));
+    EXPECT_TRUE(log.Contains("Load List Song Online Failed:"));
+    EXPECT_EQ(ReadData("songconfig_online.csv"), good);
 }
 
 TEST_F(CatalogueRefreshTest, TheLaunchRefreshStartsAllThreeAndTheJsonRouteNeedsNoRequest) {
@@ -750,6 +805,14 @@ TEST_F(LanguageTest, TheVersionIsStoredOnlyOnceTheTableIsWritten) {
              remote->RemoteDict[RemoteKey::LanguagePath] = store.Mirror("ok") + "Localization.csv";
              store.Put("Localization.csv", "");
          }},
+        // Answers with status 200 that are no table: every text of the game would be gone.
+        {"random bytes", [this] { store.Put("Localization.csv", std::string("\x8f\x01\xff,\x00\x13\n\x07", 9)); }},
+        {"an HTML page",
+         [this] { store.Put("Localization.csv", "<!DOCTYPE html>\n<html><body>Key,English</body></html>\n"); }},
+        {"a table with its header alone", [this] { store.Put("Localization.csv", "Key,English,French\n"); }},
+        {"a table without the default language", [this] { store.Put("Localization.csv", "Key,French\nHELLO,Salut\n"); }},
+        {"a system file through a file address",
+         [this] { remote->RemoteDict[RemoteKey::LanguagePath] = "file:///etc/passwd"; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -85,7 +85,7 @@ TEST_F(SongItemDataTest, AnUnusableCachedFileIsReplacedByTheBuiltInOne) {
         const char *logged;
     } cases[] = {
         {"price is no number", std::string(kHeader) + Row(1, "a.mp3") + "2,b.mp3,B,free,NONE,50,50,50,3,EASY,100,1,0\n",
-         "Price 'free' is not an integer"},
+         "Price 'free' is not a whole number"},
         {"short row", std::string(kHeader) + "1,a.mp3,A,0,NONE\n", "row has 5 fields, 13 needed"},
         {"path outside the songs folder", std::string(kHeader) + Row(1, "../../profile.bin"), "not a plain file name"},
         {"no row before the first empty line", std::string(kHeader) + "\n" + Row(1, "a.mp3"), "holds no catalogue row"},

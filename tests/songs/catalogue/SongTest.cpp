@@ -62,8 +62,8 @@ TEST(Song, FallbacksApplyAloneOrByGroup) {
          30, 2, 3, 0, 0, 0, 0, false, "", ""},
         {"column 7 not a number: the whole box group is 0", "1,a.mp3,A,0,NONE,10,20,x,2,EASY,100,3,0,5,6,7", 1, 0, 0, 0,
          0, 3, 5, 7, 0, 0, false, "", ""},
-        {"level not a number: a hidden row", "x,a.mp3,A,0,NONE,10,20,30,2,EASY,100,3,0", -1, 10, 20, 30, 2, 3, 0, 0, 0,
-         0, false, "", ""},
+        {"a star column not a number: the star group is 0", "1,a.mp3,A,0,NONE,10,20,30,2,EASY,100,3,0,5,six,7", 1, 10,
+         20, 30, 2, 3, 0, 0, 0, 0, false, "", ""},
         {"theme not a number: theme 1", "1,a.mp3,A,0,NONE,10,20,30,2,EASY,100,sky,0", 1, 10, 20, 30, 2, 1, 0, 0, 0, 0,
          false, "", ""},
         {"a star column missing: the star group is 0", "1,a.mp3,A,0,NONE,10,20,30,2,EASY,100,3,0,5,6", 1, 10, 20, 30, 2,
@@ -103,7 +103,16 @@ TEST(Song, UnreadableRowsSayWhichColumnFailed) {
     } cases[] = {
         {"1,a.mp3,A,0,NONE,10,20,30,2,EASY,100,3", "row has 12 fields, 13 needed"},
         {"", "row has 1 fields, 13 needed"},
-        {"1,a.mp3,A,free,NONE,10,20,30,2,EASY,100,3,0", "Price 'free' is not an integer"},
+        {"1,a.mp3,A,free,NONE,10,20,30,2,EASY,100,3,0", "Price 'free' is not a whole number"},
+        // Out of range: each would break every run of the catalogue (a first song that can never be
+        // played again, a bonus that takes gold away or zeroes the group without a word).
+        {"x,a.mp3,A,0,NONE,10,20,30,2,EASY,100,3,0", "Level 'x' is not a whole number"},
+        {"1.5,a.mp3,A,0,NONE,10,20,30,2,EASY,100,3,0", "Level '1.5' is not a whole number"},
+        {"99999999999,a.mp3,A,0,NONE,10,20,30,2,EASY,100,3,0", "Level '99999999999' is not a whole number"},
+        {"1,a.mp3,A,-200,GOLD,10,20,30,2,EASY,100,3,0", "Price '-200' is not a whole number of 0 or more"},
+        {"1,a.mp3,A,0,NONE,10,20,30,2,EASY,100,3,0,5,-60,7", "StarBonus '-60' is not a whole number of 0 or more"},
+        {"1,a.mp3,A,0,NONE,10,20,30,2,EASY,100,3,0,5,6,99999999999999999999",
+         "StarBonus '99999999999999999999' is not a whole number of 0 or more"},
         {"1,a.mp3,A,0,gold,10,20,30,2,EASY,100,3,0", "PriceType 'gold' is not a Currency"},
         {"1,a.mp3,A,0,NONE,10,20,30,2,EASY,loud,3,0", "Volume 'loud' is not a number"},
         {"1,a.mp3,A,0,NONE,10,20,30,2,EASY,100,3,v2", "Version 'v2' is not an integer"},
