@@ -6,6 +6,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/UiDriver.h"
 #include "progression/ContinuePlay.h"
 #include "progression/EndGame.h"
@@ -49,10 +50,61 @@ void CollectColourBalls(const hr::Node &node, std::vector<const hr::Node *> &out
 
 } // namespace
 
+// Where the buttons the autoplay taps are (ends of their full paths).
+constexpr std::string_view kGoPath = "HUD/Tutorial/btnGo";
+constexpr std::string_view kNoThanksPath = "ContinuePlay/Window/BtnNoThanks";
+constexpr std::string_view kHomePlayPath = "HomePanel/LevelScroll/Viewport/Content/Head/BtnPlay";
+
 Autoplay &Autoplay::Start(hr::Engine &engine) {
     hr::Node *node = engine.CreateNode("Autoplay");
     engine.KeepAcrossScenes(node);
     return *node->AddComponent<Autoplay>();
+}
+
+void Autoplay::Start() {
+    // The touch that starts a run, a third of the way up the middle of whatever screen there is.
+    const hr::Screen &screen = hr::Screen::Current();
+    finger_ = {static_cast<float>(screen.Width()) * 0.5f, static_cast<float>(screen.Height()) * 0.3125f};
+}
+
+void Autoplay::OnDestroy() { LiftFinger(); }
+
+void Autoplay::LiftFinger() {
+    hr::Engine *engine = hr::Engine::TryGet();
+    if (!engine)
+        return;
+    hr::Input &input = engine->GetInput();
+    if (fingerDown_ || playTapFrames_ > 0)
+        input.TouchEnded(finger_);
+    if (buttonDown_)
+        input.TouchEnded(buttonTap_);
+    fingerDown_ = false;
+    playTapFrames_ = 0;
+    buttonDown_ = false;
+}
+
+bool Autoplay::TapButton(std::string_view path) {
+    hr::Engine &engine = hr::Engine::Get();
+    if (buttonDown_) {
+        engine.GetInput().TouchEnded(buttonTap_);
+        buttonDown_ = false;
+        return true;
+    }
+    // Tapped only once it is on top where a finger would touch it: a covered button waits.
+    const hr::UiDriver ui(engine);
+    if (hr::Result<glm::vec2> at = ui.TapTarget(path)) {
+        buttonTap_ = *at;
+        engine.GetInput().TouchBegan(buttonTap_);
+        buttonDown_ = true;
+    }
+    return false;
+}
+
+void Autoplay::FollowGame() {
+    gameId_ = GameController::Instance ? GameController::Instance->InstanceId() : 0;
+    goTapped_ = false;
+    playTapFrames_ = 0;
+    fingerDown_ = false;
 }
 
 void Autoplay::Update(float /*dt*/) {
@@ -60,16 +112,20 @@ void Autoplay::Update(float /*dt*/) {
         return;
     GameController *game = GameController::Instance;
     if (!game) {
+        gameId_ = 0;
         // On the home screen (every launch after the first): its Play button plays the first song.
-        if (HomeController *home = HomeController::Instance; home && !UISupport::IsChangingScene() && !homePressed_) {
-            homePressed_ = true;
-            home->BtnPlay_Click();
-        }
+        if (drivesScreens && HomeController::Instance && !UISupport::IsChangingScene() && !homePressed_)
+            homePressed_ = TapButton(kHomePlayPath);
         return;
     }
+    if (game->InstanceId() != gameId_)
+        FollowGame();
     ++frames_;
     if (game->isShowEndGame || (EndGame::Instance && EndGame::Instance->initCalls > 0)) {
-        Finish();
+        if (drivesScreens)
+            Finish();
+        else
+            LiftFinger();
         return;
     }
     if (ContinuePlay::instance) {
@@ -93,9 +149,11 @@ void Autoplay::StartWhenAsked() {
         input.TouchEnded(finger_);
         fingerDown_ = false;
     }
-    if (game->btnGo && game->btnGo->node().ActiveInHierarchy() && game->btnGo->interactable) {
-        // The tutorial card's Go button: pressed as its click, as a tap on it would.
-        game->btnGo->onClick.Invoke();
+    const bool cardShown = game->tutorialTrans && game->tutorialTrans->ActiveSelf();
+    if (cardShown) {
+        // The tutorial card's Go button, tapped once; the card then fades out by itself.
+        if (drivesScreens && !goTapped_)
+            goTapped_ = TapButton(kGoPath);
         return;
     }
     if (game->IsPlayShown() && playTapFrames_ == 0) {
@@ -114,21 +172,11 @@ void Autoplay::DeclineOffer() {
         fingerDown_ = false;
         return;
     }
-    if (offerTapFrames_ > 0) {
-        input.TouchEnded(offerTap_);
-        offerTapFrames_ = 0;
-        return;
-    }
     // No thanks shows after a moment; it is tapped where a player would tap it.
     ContinuePlay *offer = ContinuePlay::instance;
-    if (offer->Decided() || !offer->btnNothanks || !offer->btnNothanks->node().ActiveInHierarchy())
+    if (!drivesScreens || (!buttonDown_ && offer->Decided()))
         return;
-    const hr::UiDriver ui(hr::Engine::Get());
-    if (std::optional<glm::vec2> at = ui.TapPoint("ContinuePlay/Window/BtnNoThanks")) {
-        offerTap_ = *at;
-        input.TouchBegan(offerTap_);
-        offerTapFrames_ = 1;
-    }
+    TapButton(kNoThanksPath);
 }
 
 float Autoplay::TargetLane(float ballX) const {
@@ -204,10 +252,7 @@ void Autoplay::SteerTowardOwnColour() {
 
 void Autoplay::Finish() {
     GameController *game = GameController::Instance;
-    if (fingerDown_) {
-        hr::Engine::Get().GetInput().TouchEnded(finger_);
-        fingerDown_ = false;
-    }
+    LiftFinger();
     finished = true;
     outcome.frames = frames_;
     if (game) {
@@ -226,8 +271,7 @@ void Autoplay::Finish() {
         outcome.song = GSetting::ListSong[static_cast<size_t>(GSetting::SelectedId)].Path;
     else
         outcome.song = GSetting::SelectedPath;
-    fmt::print("{}\n", Summary());
-    std::fflush(stdout);
+    // The program's main prints the Summary: a component writes nothing to standard output.
     hr::Engine::Get().Quit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Autoplay.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/Services.h"
 #include "shell/GameBehaviours.h"
 
 namespace {
@@ -25,10 +26,25 @@ HeadlessGame::HeadlessGame(const Options &options)
                                                   .attachLogFile = options.attachLogFile}) {
     services_.Install();
     services_.AttachTo(runner_.engine());
+    if (options.screenWidth > 0 && options.screenHeight > 0) {
+        screen_ = std::make_unique<hr::Screen>(options.screenWidth, options.screenHeight);
+        hr::Services view = hr::Services::Get();
+        view.screen = screen_.get();
+        hr::Services::Install(view);
+    }
+    if (options.beforeLaunch)
+        options.beforeLaunch(services_);
     RegisterGameBehaviours(runner_.engine().Behaviours());
     runner_.engine().LoadScene(std::string(kLaunchScene));
 }
 
-HeadlessGame::~HeadlessGame() = default;
+HeadlessGame::~HeadlessGame() {
+    // The screen goes with this game: the services stop naming it first.
+    if (screen_ && hr::Services::Get().screen == screen_.get()) {
+        hr::Services view = hr::Services::Get();
+        view.screen = nullptr;
+        hr::Services::Install(view);
+    }
+}
 
 Autoplay &HeadlessGame::StartAutoplay() { return Autoplay::Start(engine()); }

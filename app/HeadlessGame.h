@@ -6,7 +6,11 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/services/ServiceSet.h"
 
+#include "platform/ui/Screen.h"
+
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 class Autoplay;
@@ -25,6 +29,12 @@ public:
         long localOffsetSeconds = 0;
         // Also write the log to the data folder's log file (the executable does; tests don't).
         bool attachLogFile = false;
+        // The screen's size in pixels; 0: the 1080 x 1920 design screen.
+        int screenWidth = 0;
+        int screenHeight = 0;
+        // Runs once the services are installed, before the launch scene loads (preferences a
+        // script stores before the launch).
+        std::function<void(hr::ServiceSet &)> beforeLaunch{};
     };
 
     explicit HeadlessGame(const Options &options);
@@ -43,4 +53,5 @@ private:
     // The services go first: a service set is destroyed before the engine it is attached to.
     hr::HeadlessRunner runner_;
     hr::ServiceSet services_;
+    std::unique_ptr<hr::Screen> screen_;
 };

@@ -3,11 +3,14 @@
 // The window back end runs where there is a display and it was built; --headless (or no display)
 // runs the same game on the simulated clock. For scripts: --frames N stops after N frames,
 // --song-seconds S once the song has played S seconds, and --screenshot FILE writes the last
-// frame (window only). The console shows warnings and errors (everything with --verbose); the
-// data folder's log file holds every line.
+// frame (window only). --script FILE plays a script through the touch path (app/ScriptPlayer.h).
+// The console shows warnings and errors (everything with --verbose); the data folder's log file
+// holds every line.
 
 #include "app/Autoplay.h"
 #include "app/HeadlessGame.h"
+#include "app/HeadlessScriptHost.h"
+#include "app/ScriptPlayer.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -22,6 +25,7 @@
 #include "shell/GameBehaviours.h"
 
 #if HUEROLL_HAS_DESKTOP
+#include "app/DesktopScriptHost.h"
 #include "platform/desktop/DemoScene.h"
 #include "platform/desktop/DesktopApp.h"
 #endif
@@ -31,8 +35,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fmt/format.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -45,9 +51,26 @@ struct Options {
     double songSeconds = -1;
     std::string screenshot;
     std::string window = "540x960";
+    bool windowGiven = false; // headless keeps the 1080 x 1920 design screen unless --window is given
     uint64_t seed = 1;
     bool verbose = false;
+    std::string script;
+    std::vector<std::string> prefs;
 };
+
+// The preferences of --pref, stored once the services are up and before the launch scene loads.
+void StorePrefs(const Options &options, hr::ServiceSet &services) {
+    for (const std::string &pref : options.prefs)
+        ScriptPlayer::StorePreference(services.preferences(), pref);
+}
+
+// The one line of a finished --autoplay run, on standard output.
+void PrintAutoplayResult(const Autoplay *autoplay) {
+    if (autoplay && autoplay->finished) {
+        fmt::print("{}\n", autoplay->Summary());
+        std::fflush(stdout);
+    }
+}
 
 // The numeric options as typed, checked by ReadNumbers so a bad value says what was expected.
 struct NumberTexts {
@@ -102,7 +125,8 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-int RunHeadless(const Options &options) {
+// The headless game of these options (also a script's).
+HeadlessGame::Options HeadlessDef(const Options &options) {
     hr::SystemClock wallClock;
     HeadlessGame::Options def;
     def.dataFolder = options.dataDir;
@@ -112,6 +136,14 @@ int RunHeadless(const Options &options) {
     def.startUtcSeconds = wallClock.NowUtcSeconds();
     def.localOffsetSeconds = wallClock.LocalOffsetSeconds(def.startUtcSeconds);
     def.attachLogFile = true;
+    def.beforeLaunch = [&options](hr::ServiceSet &services) { StorePrefs(options, services); };
+    if (options.windowGiven)
+        ParseWindowSize(options.window, def.screenWidth, def.screenHeight);
+    return def;
+}
+
+int RunHeadless(const Options &options) {
+    const HeadlessGame::Options def = HeadlessDef(options);
     HeadlessGame game(def);
     hr::HeadlessRunner &runner = game.runner();
     Autoplay *autoplay = options.autoplay ? &game.StartAutoplay() : nullptr;
@@ -133,6 +165,7 @@ int RunHeadless(const Options &options) {
             return options.songSeconds >= 0 || autoplay ? EXIT_FAILURE : EXIT_SUCCESS;
         }
     }
+    PrintAutoplayResult(autoplay);
     if (autoplay)
         return autoplay->finished && autoplay->outcome.reachedEnd ? EXIT_SUCCESS : EXIT_FAILURE;
     return EXIT_SUCCESS;
@@ -165,6 +198,7 @@ int RunDesktop(const Options &options, int width, int height) {
     RegisterGameBehaviours(engine.Behaviours());
     hr::Log::Info("hueroll: window {}x{} ({}x{} pixels), data folder '{}', assets '{}'", width, height,
                   (*desktop)->ScreenPixels().x, (*desktop)->ScreenPixels().y, options.dataDir, assets);
+    StorePrefs(options, services);
     if (options.demo)
         hr::DemoScene::Build(engine);
     else
@@ -172,12 +206,45 @@ int RunDesktop(const Options &options, int width, int height) {
     Autoplay *autoplay = options.autoplay && !options.demo ? &Autoplay::Start(engine) : nullptr;
     const int status = (*desktop)->Run(
         {.frames = options.frames, .songSeconds = options.songSeconds, .screenshotPath = options.screenshot});
+    PrintAutoplayResult(autoplay);
     // A scripted run that finished says by its code whether it reached the end of the road.
     if (status == EXIT_SUCCESS && autoplay && autoplay->finished && !autoplay->outcome.reachedEnd)
         return EXIT_FAILURE;
     return status;
 }
 #endif
+
+// --script: the host (window or headless) and the play; exit 1 with the failed line.
+int RunScript(const Options &options, [[maybe_unused]] int width, [[maybe_unused]] int height) {
+    hr::Result<ScriptPlayer> script = ScriptPlayer::Load(options.script);
+    if (!script) {
+        std::fprintf(stderr, "script: %s\n", script.ErrorMessage().c_str());
+        return EXIT_FAILURE;
+    }
+    std::unique_ptr<ScriptHost> host;
+#if HUEROLL_HAS_DESKTOP
+    if (!options.headless && HasDisplay()) {
+        auto desktop = DesktopScriptHost::Open(
+            {.dataFolder = options.dataDir,
+             .windowSize = {width, height},
+             .seed = options.seed,
+             .beforeLaunch = [&options](hr::ServiceSet &services) { StorePrefs(options, services); }});
+        if (desktop)
+            host = std::move(*desktop);
+        else
+            hr::Log::Error("hueroll: {}; playing the script headless instead", desktop.ErrorMessage());
+    }
+#endif
+    if (!host)
+        host = std::make_unique<HeadlessScriptHost>(HeadlessDef(options));
+    if (hr::Status played = script->Play(*host); !played) {
+        std::fprintf(stderr, "script: %s\n", played.ErrorMessage().c_str());
+        return EXIT_FAILURE;
+    }
+    fmt::print("{}\n", script->Summary());
+    std::fflush(stdout);
+    return EXIT_SUCCESS;
+}
 
 } // namespace
 
@@ -188,16 +255,27 @@ int main(int argc, char **argv) {
     cli.set_version_flag("--version", std::string("hueroll ") + HUEROLL_VERSION);
     cli.add_flag("--verbose", options.verbose, "Also show information lines on the console");
     cli.add_flag("--headless", options.headless, "Run without a window, on the simulated clock");
-    cli.add_flag("--autoplay", options.autoplay, "Play the song with a scripted finger and print the result");
+    auto *autoplay =
+        cli.add_flag("--autoplay", options.autoplay, "Play the song with a scripted finger and print the result");
     cli.add_option("--data-dir", options.dataDir, "Persistent data folder (default: $XDG_DATA_HOME/hueroll)");
     auto *frames = cli.add_option("--frames", numbers.frames, "Run this many frames, then exit");
-    cli.add_option("--song-seconds", numbers.songSeconds, "Run until the song has played this many seconds")
-        ->excludes(frames);
+    auto *songSeconds =
+        cli.add_option("--song-seconds", numbers.songSeconds, "Run until the song has played this many seconds")
+            ->excludes(frames);
     cli.add_option("--screenshot", options.screenshot, "Window: write the last frame to this PNG file");
-    cli.add_option("--window", options.window, "Window size in window units, WxH (default 540x960)");
+    auto *window = cli.add_option(
+        "--window", options.window,
+        "Window size in window units, WxH (default 540x960); headless, the screen's size in pixels");
     cli.add_flag("--demo", options.demo, "Window: show the renderer's demo scene instead of the game");
     cli.add_option("--seed", numbers.seed, "Seed of the random source");
+    cli.add_option("--script", options.script, "Play this script through the touch path (see the README)")
+        ->excludes(autoplay)
+        ->excludes(frames)
+        ->excludes(songSeconds);
+    cli.add_option("--pref", options.prefs, "KEY=VALUE: store this preference before the launch (repeatable)")
+        ->check([](const std::string &text) { return ScriptPlayer::CheckPreference(text).ErrorMessage(); });
     CLI11_PARSE(cli, argc, argv);
+    options.windowGiven = window->count() > 0;
     if (!ReadNumbers(numbers, options))
         return EXIT_FAILURE;
     hr::Log::SetConsoleLevel(options.verbose ? hr::LogLevel::Info : hr::LogLevel::Warning);
@@ -216,6 +294,8 @@ int main(int argc, char **argv) {
         return EXIT_FAILURE;
     }
 
+    if (!options.script.empty())
+        return RunScript(options, width, height);
 #if HUEROLL_HAS_DESKTOP
     if (!options.headless && HasDisplay())
         if (int status = RunDesktop(options, width, height); status >= 0)

@@ -25,6 +25,7 @@
 #include "platform/services/Files.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
@@ -258,6 +259,15 @@ void UISupport::Update(float /*deltaTime*/) {
 
 bool UISupport::IsChangingScene() { return Instance && Instance->state_.change != Change::None; }
 
+bool UISupport::IsCoverShown() {
+    if (!Instance)
+        return false;
+    for (const hr::Image *cover : {Instance->BlackBackground, Instance->TutorialBackground})
+        if (cover && cover->node().ActiveInHierarchy())
+            return true;
+    return false;
+}
+
 void UISupport::LoadLevel(std::string_view sceneName) {
     UISupport *ui = Instance;
     if (!ui)
@@ -289,8 +299,20 @@ void UISupport::LoadLevel(std::string_view sceneName) {
 }
 
 void UISupport::ShowCover(hr::Image *cover, bool shown) {
-    if (cover)
-        cover->node().SetActive(shown);
+    if (!cover)
+        return;
+    cover->node().SetActive(shown);
+    if (shown)
+        SetCoverTakesTouches(cover, true);
+}
+
+void UISupport::SetCoverTakesTouches(hr::Image *cover, bool takes) {
+    if (!cover)
+        return;
+    hr::FadeGroup *group = cover->node().GetComponent<hr::FadeGroup>();
+    if (!group)
+        group = cover->node().AddComponent<hr::FadeGroup>();
+    group->blocksRaycasts = takes;
 }
 
 void UISupport::SetCoverAlpha(hr::Image *cover, float alpha) {
@@ -372,6 +394,9 @@ void UISupport::LoadLevelDone() {
     ui->EndCoverFade();
     ui->state_.change = Change::None;
     ui->state_.coverFadingOut = true;
+    // On its way out the cover lets touches through: the new scene's first screen (the
+    // tutorial card's Go) takes a tap from the first frame it shows.
+    ui->SetCoverTakesTouches(ui->currBackground, false);
     ui->state_.coverFade = ui->StartRoutine(ui->_CoverOut(kCoverSeconds));
 }
 

@@ -178,6 +178,8 @@ public:
     static void LoadLevel(std::string_view sceneName);
     // A change's cover is in, or its scene is being loaded.
     [[nodiscard]] static bool IsChangingScene();
+    // A scene-change cover is up (coming in, over a load, or fading out).
+    [[nodiscard]] static bool IsCoverShown();
     // The new scene is ready: the cover fades out (nothing when no cover was ever shown).
     static void LoadLevelDone();
     // The song-file check of the game scene (started by the change itself).
@@ -324,6 +326,8 @@ private:
     void ShowNotice(std::string record, const std::function<void(NoticeMessage &)> &fill);
     void StartTween(hr::Routine routine);
     void ShowCover(hr::Image *cover, bool shown);
+    // Whether the cover stops touches from reaching what lies under it (its fade group's switch).
+    void SetCoverTakesTouches(hr::Image *cover, bool takes);
     void SetCoverAlpha(hr::Image *cover, float alpha);
     // Ends a cover fade still running (its cover hidden when it was fading out).
     void EndCoverFade();

@@ -15,6 +15,9 @@
 #   shop_treasure.png, shop_ball.png, shop_road.png   the item shop's three tabs (the shop tab
 #               tapped, then the tab's button)
 #   shop_currency.png   the currency shop on gold, opened by the header's gold "+"
+#   tutorial.png, results.png
+#               the first-launch script of docs/scripts (real taps only): the tutorial card
+#               of the first run, the results of the won run
 # Each picture is the last frame of a run of the executable (--screenshot), on a fresh data
 # folder so every run is a first start (but the home screen's).
 set -euo pipefail
@@ -87,3 +90,13 @@ taps shop_treasure "474 190" "270 910"
 taps shop_ball "474 190" "270 910" "110 240"
 taps shop_road "474 190" "270 910" "270 240"
 taps shop_currency "474 190" "503 40"
+
+# The first-launch script writes its pictures into the folder it runs in.
+mkdir -p "$data/script"
+game="$(cd "$build" && pwd)/hueroll"
+script="$(pwd)/docs/scripts/first-launch.txt"
+(cd "$data/script" && xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --script "$script" --data-dir data > /dev/null)
+for name in tutorial results; do
+  cp "$data/script/first-launch-$name.png" "$out/$name.png"
+done
+

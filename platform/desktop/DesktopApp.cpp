@@ -163,4 +163,25 @@ int DesktopApp::Run(const DesktopRunLimits &limits) {
     return status;
 }
 
+bool DesktopApp::StepFrame(float seconds) {
+    HR_CHECK(engine_ != nullptr, false, "DesktopApp::StepFrame: attach an engine first");
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (!input_->Pump()) {
+        engine_->Quit();
+        return false;
+    }
+    engine_->Frame(seconds);
+    // Paced to the step itself, so game time keeps up with the music the device plays.
+    const double wait = double(seconds) - TicksToSeconds(SDL_GetPerformanceCounter() - now);
+    if (wait > 0.001)
+        SDL_Delay(Uint32(wait * 1000.0));
+    return true;
+}
+
+Status DesktopApp::WriteScreenshot(const std::string &path) {
+    HR_CHECK(device_ != nullptr, MakeError("DesktopApp::WriteScreenshot: attach an engine first"),
+             "DesktopApp::WriteScreenshot: attach an engine first");
+    return device_->WriteCapture(path);
+}
+
 } // namespace hr

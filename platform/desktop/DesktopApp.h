@@ -66,6 +66,12 @@ public:
     // Runs frames until the game quits, the window closes or a limit is reached; returns the
     // process's exit status (failure when the song limit was not reached or the capture failed).
     int Run(const DesktopRunLimits &limits);
+    // One frame of a fixed `seconds` (the script player's step, the same as headless): the
+    // window's events, the frame, then the rest of `seconds` of real time slept away. False once
+    // the window asked to close (the engine is told to quit).
+    bool StepFrame(float seconds);
+    // Writes the last frame drawn to `path` as PNG.
+    [[nodiscard]] Status WriteScreenshot(const std::string &path);
 
 private:
     explicit DesktopApp(DesktopDef def);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <glm/common.hpp>
+#include <glm/vector_relational.hpp>
 #include <vector>
 
 namespace hr {
@@ -77,26 +78,40 @@ Node *UiDriver::Find(std::string_view path) const {
     return node;
 }
 
-std::optional<glm::vec2> UiDriver::TapPointOf(const Node &node) const {
-    if (!node.ActiveInHierarchy() || !node.GetComponentInParent<Canvas>())
+Result<Node *> UiDriver::Locate(std::string_view path) const {
+    std::string why;
+    if (Node *node = Resolve(path, why))
+        return node;
+    return Error{why};
+}
+
+std::optional<glm::vec2> UiDriver::TapPointOf(const Node &node, std::string *why) const {
+    auto fail = [why](const char *reason) -> std::optional<glm::vec2> {
+        if (why)
+            *why = reason;
         return std::nullopt;
+    };
+    if (!node.ActiveInHierarchy() || !node.GetComponentInParent<Canvas>())
+        return fail("not visible");
     const RectTransform *rect = node.GetComponent<RectTransform>();
     if (!rect || FadeGroup::AlphaAt(node) <= 0.0f)
-        return std::nullopt;
+        return fail("not visible");
     if (const Graphic *graphic = node.GetComponent<Graphic>(); graphic && graphic->color.a <= 0.0f)
-        return std::nullopt;
+        return fail("not visible");
     const glm::vec2 centre = rect->LocalRect().Center();
     if (!rect->ScreenPointToLocal(rect->ScreenPosition())) // scaled to nothing
-        return std::nullopt;
+        return fail("not visible");
     const Screen &screen = Screen::Current();
     UiRect seen = Intersect(ScreenBounds(*rect),
                             {{0.0f, 0.0f}, {static_cast<float>(screen.Width()), static_cast<float>(screen.Height())}});
+    if (seen.Width() <= 0.0f || seen.Height() <= 0.0f)
+        return fail("off screen");
     for (const Node *n = node.Parent(); n; n = n->Parent())
         if (const ScrollView *scroll = n->GetComponent<ScrollView>(); scroll && scroll->IsActiveAndEnabled())
             if (const RectTransform *view = scroll->ViewRect())
                 seen = Intersect(seen, ScreenBounds(*view));
     if (seen.Width() <= 0.0f || seen.Height() <= 0.0f)
-        return std::nullopt;
+        return fail("outside the viewport of its scroll view");
     const glm::vec2 middle = glm::vec2(node.TransformPoint({centre.x, centre.y, 0.0f}));
     return seen.Contains(middle) ? middle : seen.Center();
 }
@@ -108,34 +123,143 @@ std::optional<glm::vec2> UiDriver::TapPoint(std::string_view path) const {
 
 bool UiDriver::IsVisible(std::string_view path) const { return TapPoint(path).has_value(); }
 
+bool UiDriver::IsMissing(std::string_view path) const { return engine_.FindNode(path) == nullptr; }
+
+glm::vec2 UiDriver::CanvasToScreen(glm::vec2 canvasUnits) {
+    return canvasUnits * (static_cast<float>(Screen::Current().Height()) / 1920.0f);
+}
+
+bool UiDriver::OnScreen(glm::vec2 pixels) const {
+    const Screen &screen = Screen::Current();
+    return pixels.x >= 0.0f && pixels.y >= 0.0f && pixels.x <= static_cast<float>(screen.Width()) &&
+           pixels.y <= static_cast<float>(screen.Height());
+}
+
+Result<glm::vec2> UiDriver::TargetOf(const Node &node, Button **button) const {
+    std::string why;
+    const std::optional<glm::vec2> point = TapPointOf(node, &why);
+    if (!point)
+        return MakeError("'{}': {}", node.Path(), why);
+    UiEventSystem *system = UiEventSystem::Find(engine_);
+    if (!system)
+        return MakeError("'{}': no UiEventSystem in the scenes", node.Path());
+    const Graphic *top = system->Raycast(*point);
+    const Node *topNode = top ? &top->node() : nullptr;
+    *button = UiEventSystem::ClickHandlerOf(&node);
+    bool onTop = false;
+    if (*button)
+        onTop = UiEventSystem::ClickHandlerOf(topNode) == *button;
+    else
+        for (const Node *n = topNode; n && !onTop; n = n->Parent())
+            onTop = n == &node;
+    if (!onTop)
+        return MakeError("'{}': covered at ({}, {}) by '{}'", node.Path(), point->x, point->y,
+                         topNode ? topNode->Path() : std::string("nothing that takes touches"));
+    return *point;
+}
+
+Result<glm::vec2> UiDriver::TapTarget(std::string_view path) const {
+    std::string why;
+    const Node *node = Resolve(path, why);
+    if (!node)
+        return MakeError("'{}': {}", path, why);
+    Button *button = nullptr;
+    return TargetOf(*node, &button);
+}
+
+Status UiDriver::TapAndCheck(glm::vec2 point, Button *button, std::string_view who) {
+    UiEventSystem *system = UiEventSystem::Find(engine_);
+    const std::string buttonPath = button ? button->node().Path() : std::string();
+    const uint64_t buttonId = button ? button->InstanceId() : 0;
+    const uint64_t before = system ? system->ClickCount() : 0;
+    Ref<UiEventSystem> systemRef = system;
+    engine_.GetInput().TouchBegan(point);
+    Step();
+    engine_.GetInput().TouchEnded(point);
+    Step();
+    if (button && (!systemRef || systemRef->ClickCount() == before || systemRef->LastClickedButtonId() != buttonId))
+        return MakeError("UiDriver::{}: '{}': the tap did not click it (not interactable?)", who, buttonPath);
+    return {};
+}
+
 Status UiDriver::Click(std::string_view path) {
     std::string why;
     Node *node = Resolve(path, why);
     if (!node)
         return MakeError("UiDriver::Click: '{}': {}", path, why);
-    const std::optional<glm::vec2> point = TapPointOf(*node);
-    if (!point)
-        return MakeError("UiDriver::Click: '{}': not visible", node->Path());
-    Button *button = UiEventSystem::ClickHandlerOf(node);
-    if (!button)
+    if (!TapPointOf(*node, &why))
+        return MakeError("UiDriver::Click: '{}': {}", node->Path(), why);
+    if (!UiEventSystem::ClickHandlerOf(node))
         return MakeError("UiDriver::Click: '{}': no button at or above it", node->Path());
-    UiEventSystem *system = UiEventSystem::Find(engine_);
-    if (!system)
-        return MakeError("UiDriver::Click: '{}': no UiEventSystem in the scenes", node->Path());
-    const Graphic *top = system->Raycast(*point);
-    if (UiEventSystem::ClickHandlerOf(top ? &top->node() : nullptr) != button)
-        return MakeError("UiDriver::Click: '{}': covered at ({}, {}) by '{}'", node->Path(), point->x, point->y,
-                         top ? top->node().Path() : std::string("nothing that takes touches"));
-    const std::string buttonPath = button->node().Path();
-    const uint64_t buttonId = button->InstanceId();
-    const uint64_t before = system->ClickCount();
-    Ref<UiEventSystem> systemRef = system;
-    engine_.GetInput().TouchBegan(*point);
+    Button *button = nullptr;
+    Result<glm::vec2> point = TargetOf(*node, &button);
+    if (!point)
+        return MakeError("UiDriver::Click: {}", point.ErrorMessage());
+    return TapAndCheck(*point, button, "Click");
+}
+
+Status UiDriver::Tap(std::string_view path, int waitFrames) {
+    std::string lastError;
+    std::optional<glm::vec2> previous;
+    for (int frame = 0;; ++frame) {
+        std::string why;
+        if (Node *node = Resolve(path, why)) {
+            Button *button = nullptr;
+            Result<glm::vec2> point = TargetOf(*node, &button);
+            if (point) {
+                // Still: the same point two frames running (a popup sliding in is not tapped
+                // half way); with no wait at all, the first sight is enough.
+                if (waitFrames <= 0 || (previous && glm::all(glm::lessThan(glm::abs(*previous - *point), glm::vec2(0.5f)))))
+                    return TapAndCheck(*point, button, "Tap");
+                previous = *point;
+                lastError = fmt::format("'{}': still moving", node->Path());
+            } else {
+                previous.reset();
+                lastError = point.ErrorMessage();
+            }
+        } else {
+            previous.reset();
+            lastError = fmt::format("'{}': {}", path, why == "no such node" ? std::string("missing") : why);
+        }
+        if (frame >= waitFrames)
+            break;
+        Step();
+    }
+    return MakeError("UiDriver::Tap: {}", lastError);
+}
+
+Status UiDriver::TapAt(glm::vec2 pixels) {
+    if (!OnScreen(pixels))
+        return MakeError("UiDriver::TapAt: ({}, {}) is off screen", pixels.x, pixels.y);
+    return TapAndCheck(pixels, nullptr, "TapAt");
+}
+
+Status UiDriver::Hold(glm::vec2 pixels, int frames) {
+    if (!OnScreen(pixels))
+        return MakeError("UiDriver::Hold: ({}, {}) is off screen", pixels.x, pixels.y);
+    Input &input = engine_.GetInput();
+    input.TouchBegan(pixels);
     Step();
-    engine_.GetInput().TouchEnded(*point);
+    for (int i = 0; i < frames; ++i)
+        Step();
+    input.TouchEnded(pixels);
     Step();
-    if (!systemRef || systemRef->ClickCount() == before || systemRef->LastClickedButtonId() != buttonId)
-        return MakeError("UiDriver::Click: '{}': the tap did not click it (not interactable?)", buttonPath);
+    return {};
+}
+
+Status UiDriver::DragBetween(glm::vec2 from, glm::vec2 to, int frames) {
+    if (!OnScreen(from))
+        return MakeError("UiDriver::DragBetween: ({}, {}) is off screen", from.x, from.y);
+    const int steps = std::max(frames, 1);
+    Input &input = engine_.GetInput();
+    input.TouchBegan(from);
+    Step();
+    for (int i = 1; i <= steps; ++i) {
+        input.TouchMoved(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        Step();
+    }
+    input.TouchEnded(to);
+    Step();
     return {};
 }
 
@@ -144,20 +268,10 @@ Status UiDriver::Drag(std::string_view path, glm::vec2 pixels, int frames) {
     Node *node = Resolve(path, why);
     if (!node)
         return MakeError("UiDriver::Drag: '{}': {}", path, why);
-    const std::optional<glm::vec2> start = TapPointOf(*node);
+    const std::optional<glm::vec2> start = TapPointOf(*node, &why);
     if (!start)
-        return MakeError("UiDriver::Drag: '{}': not visible", node->Path());
-    const int steps = std::max(frames, 1);
-    Input &input = engine_.GetInput();
-    input.TouchBegan(*start);
-    Step();
-    for (int i = 1; i <= steps; ++i) {
-        input.TouchMoved(*start + pixels * (static_cast<float>(i) / static_cast<float>(steps)));
-        Step();
-    }
-    input.TouchEnded(*start + pixels);
-    Step();
-    return {};
+        return MakeError("UiDriver::Drag: '{}': {}", node->Path(), why);
+    return DragBetween(*start, *start + pixels, frames);
 }
 
 } // namespace hr

@@ -50,7 +50,10 @@ protected:
 };
 
 TEST_F(Autoplay_, SteeringFingerReachesTheEndOfTheFirstSong) {
+    // The result line is the program's to print: a benchmark's or a test's output stays its own.
+    ::testing::internal::CaptureStdout();
     const Played played = PlayFirstSong(true);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     ASSERT_TRUE(played.finished) << "the results came up";
     EXPECT_TRUE(played.outcome.reachedEnd);
     EXPECT_EQ(played.outcome.song, "hueroll_first.mp3");

@@ -37,8 +37,10 @@ struct BaseWorld : UiWorld {
         window->node().AddComponent<Image>()->color = {0.2f, 0.2f, 0.4f, 1.0f};
         Text *label = MakeRect(engine(), "Label", &window->node(), {600, 100})->node().AddComponent<Text>();
         label->color.a = 0.5f; // a design alpha the shared one replaces
-        CountingButton close;
-        MakeButton(close, engine(), "0.BtnClose", &window->node(), {200, 100}, {0, -200});
+        // The popup wires its close button itself; nothing here outlives this function.
+        RectTransform *close = MakeRect(engine(), "0.BtnClose", &window->node(), {200, 100}, {0, -200});
+        close->node().AddComponent<Image>();
+        close->node().AddComponent<Button>();
         T *popup = root->node().AddComponent<T>();
         popup->animate = animate;
         popup->moveTime = moveTime;
@@ -211,8 +213,10 @@ SettingUI *MakeWindow(BaseWorld &w, WAnimation animation, WStartPos side) {
     window->StretchToParent();
     window->node().AddComponent<Image>()->color.a = 0.8f;
     MakeRect(w.engine(), "Background", &window->node(), {1080, 300})->node().AddComponent<Image>();
-    CountingButton close;
-    MakeButton(close, w.engine(), "0.BtnClose", &window->node(), {100, 100}, {400, 800});
+    // The window base wires its close button itself; nothing here outlives this function.
+    RectTransform *close = MakeRect(w.engine(), "0.BtnClose", &window->node(), {100, 100}, {400, 800});
+    close->node().AddComponent<Image>();
+    close->node().AddComponent<Button>();
     window->node().SetActive(false);
     SettingUI *ui = root->node().AddComponent<SettingUI>();
     ui->windowAnimation = animation;

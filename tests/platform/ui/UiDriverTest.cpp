@@ -86,7 +86,7 @@ TEST(UiDriver, SaysWhyAClickCouldNotHappen) {
         const char *error;
     } cases[] = {
         {"Nowhere/BtnX", "UiDriver::Click: 'Nowhere/BtnX': no such node"},
-        {"Parked", "UiDriver::Click: 'Canvas/Parked': not visible"},
+        {"Parked", "UiDriver::Click: 'Canvas/Parked': off screen"},
         {"Title", "UiDriver::Click: 'Canvas/Title': no button at or above it"},
         {"Locked", "UiDriver::Click: 'Canvas/Locked': the tap did not click it (not interactable?)"},
         {"BtnOk", "UiDriver::Click: 'BtnOk': ambiguous: 'Canvas/Left/BtnOk' and 'Canvas/Right/BtnOk' both end with it"},
@@ -131,4 +131,47 @@ TEST(UiDriver, VisibleMeansActiveOnScreenUnfadedAndInsideItsViewport) {
     EXPECT_EQ(list.Clicks(), 0);
     ASSERT_TRUE(world.ui.Click("song-5"));
     EXPECT_EQ(list.rows[5].clicks, 1);
+}
+
+namespace {
+
+// Moves its node up by `step` units a frame for `frames` frames (a popup sliding in).
+class Slide : public Component {
+public:
+    int frames = 10;
+    float step = 40.0f;
+    void Update(float) override {
+        if (frames <= 0)
+            return;
+        --frames;
+        RectTransform &rect = RectTransform::Of(node());
+        rect.SetAnchoredPosition(rect.AnchoredPosition() + glm::vec2(0, step));
+    }
+};
+
+} // namespace
+
+TEST(UiDriver, TapWaitsUntilTheNodeIsStillAndOnTop) {
+    UiWorld world;
+    CountingButton ok;
+    MakeButton(ok, world.engine(), "BtnOk", world.canvasNode, {300, 120}, {0, -400});
+    Slide *slide = ok.button->node().AddComponent<Slide>();
+    int framesLeftAtClick = -1;
+    ok.button->onClick.AddListener([&] { framesLeftAtClick = slide->frames; });
+    world.run.Step();
+    ASSERT_TRUE(world.ui.Tap("BtnOk", 120));
+    EXPECT_EQ(ok.clicks, 1);
+    EXPECT_EQ(framesLeftAtClick, 0) << "tapped once the slide was over, not on its way";
+
+    // Covered for longer than the wait: the error names the cover and nothing was clicked.
+    RectTransform *cover = MakeRect(world.engine(), "Cover", world.canvasNode, {0, 0});
+    cover->StretchToParent();
+    cover->node().AddComponent<Image>()->color.a = 0.5f;
+    world.run.Step();
+    Status covered = world.ui.Tap("BtnOk", 30);
+    EXPECT_EQ(covered.ErrorMessage(), "UiDriver::Tap: 'Canvas/BtnOk': covered at (540, 960) by 'Canvas/Cover'");
+    EXPECT_EQ(ok.clicks, 1);
+    // A point tap goes where it is told, whatever lies there; off the screen it is refused.
+    EXPECT_TRUE(world.ui.TapAt({540, 960}));
+    EXPECT_EQ(world.ui.TapAt({1081, 10}).ErrorMessage(), "UiDriver::TapAt: (1081, 10) is off screen");
 }
