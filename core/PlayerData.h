@@ -182,6 +182,8 @@ public:
     [[nodiscard]] std::string GetAddLiveByTimeString() const;
     [[nodiscard]] static std::string TimeToString(int deltaSeconds);
     void SetInfinite24hLive();
+    // A day more of infinite lives: from the end of the running period, or from now.
+    void ExtendInfinite24hLive();
     [[nodiscard]] double GetInfinite24hLive() const;
     [[nodiscard]] bool isInfiniteLive() const;
     void SetTimeResetFreeDiamon();

@@ -15,6 +15,7 @@
 #include "platform/services/Services.h"
 #include "shell/UISupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fmt/format.h>
@@ -123,6 +124,12 @@ std::string PlayerData::TimeToString(int delta) {
 
 void PlayerData::SetInfinite24hLive() {
     Infinite24hLive = Now() + kDaySeconds;
+    hr::Log::Info("Set Infinite 24h Live: {}", DateText::Format(Infinite24hLive));
+    WriteTime(CS::Infinite24hLive, Infinite24hLive);
+}
+
+void PlayerData::ExtendInfinite24hLive() {
+    Infinite24hLive = std::max(Now(), Infinite24hLive) + kDaySeconds;
     hr::Log::Info("Set Infinite 24h Live: {}", DateText::Format(Infinite24hLive));
     WriteTime(CS::Infinite24hLive, Infinite24hLive);
 }

@@ -29,6 +29,8 @@
 #include "shell/UISupport.h"
 #include "shop/DailyReward.h"
 #include "shop/PremiumShop.h"
+#include "shop/ShopManager.h"
+#include "shop/View3DBall.h"
 #include "songs/audio/SoundManager.h"
 #include "songs/audio/SuperpoweredSDK.h"
 
@@ -345,8 +347,6 @@ void HomeController::SwitchPanel(Panel wanted, hr::Button *tab, std::string_view
     const glm::vec3 right = GSetting::RightPos;
     const glm::vec3 centre(0.0f);
     const bool fromShop = currentCenter == shopTrans;
-    // The item shop reloads its tab before it comes in, and shows or hides its 3-D ball preview
-    // after; both come with the item shop.
     switch (wanted) {
     case Panel::Home:
         if (fromShop) {
@@ -361,6 +361,9 @@ void HomeController::SwitchPanel(Panel wanted, hr::Button *tab, std::string_view
         MovePanel(homeTrans, centre);
         break;
     case Panel::Shop:
+        // The item shop's tab in front is rebuilt before it comes in.
+        if (ShopManager *shop = ShopManager::Instance)
+            shop->ReloadCurrShop();
         Park(shopTrans, left);
         if (currentCenter == homeTrans) {
             Park(settingTrans, right);
@@ -384,6 +387,13 @@ void HomeController::SwitchPanel(Panel wanted, hr::Button *tab, std::string_view
         break;
     }
     currentCenter = target;
+    // The item shop's ball preview follows the panel in front.
+    if (wanted == Panel::Shop) {
+        if (ShopManager *shop = ShopManager::Instance)
+            shop->CheckShow3DBall();
+    } else if (View3DBall *preview = View3DBall::Instance) {
+        preview->Hide3DBall();
+    }
     if (!IsActiveAndEnabled() || !StartRoutine(EndPanelSwitch()))
         isMoving = false;
 }
@@ -441,8 +451,8 @@ void HomeController::MoveToTreasureShop() {
 
 hr::Routine HomeController::ShowTreasureTabLater() {
     co_await hr::Seconds{0.3f};
-    // The treasure tab comes with the item shop.
-    hr::Log::Info("HomeController::MoveToTreasureShop: the item shop has no treasure tab yet");
+    if (ShopManager *shop = ShopManager::Instance)
+        shop->ShowShop(ShopType::TREASURE);
 }
 
 // --- the popups of the day

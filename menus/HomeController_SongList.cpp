@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "shell/UISupport.h"
 #include "shop/PremiumShop.h"
+#include "shop/ShopManager.h"
 #include "songs/audio/SoundManager.h"
 #include "songs/audio/SuperpoweredSDK.h"
 #include "songs/catalogue/SongItemData.h"
@@ -283,9 +284,10 @@ void HomeController::PlaySong(std::string_view songPath) {
         SuperpoweredSDK::Instance->SmoothStop(0.5f);
     if (PlayerData::Instance)
         PlayerData::Instance->SetLastSongId(songPath);
-    // The item shop's rows go back to their pools here too once the item shop is built.
     if (Instance)
         Instance->BackupItem();
+    if (ShopManager *shop = ShopManager::Instance)
+        shop->BackupItem();
     AchievementData::SetInt(AchievementType::SONG_START, AchievementData::GetInt(AchievementType::SONG_START) + 1);
     UISupport::LoadLevel(UISupport::SCENE_GAME);
 }

@@ -65,6 +65,7 @@
 #include "shell/SetScreenRect.h"
 #include "shell/SystemMessage.h"
 #include "shell/UISupport.h"
+#include "shop/BallShopObject.h"
 #include "shop/DailyReward.h"
 #include "shop/SaleShop.h"
 #include "shop/InAppPurchaser.h"
@@ -73,6 +74,10 @@
 #include "shop/ReceiveCurrency.h"
 #include "shop/ReceiveSpecial.h"
 #include "shop/RemoveADS.h"
+#include "shop/RoadShopObject.h"
+#include "shop/ShopManager.h"
+#include "shop/ShopObject.h"
+#include "shop/View3DBall.h"
 #include "songs/SongController.h"
 #include "songs/audio/AudioPlayer.h"
 #include "songs/audio/SoundManager.h"
@@ -175,7 +180,12 @@ void RegisterGameBehaviours(hr::BehaviourRegistry &registry) {
     RegisterWindow<MisteryBoxReward>(registry, "MisteryBoxReward");
     RegisterPopup<ReceiveCurrency>(registry, "ReceiveCurrency");
     RegisterPopup<ReceiveSpecial>(registry, "ReceiveSpecial");
-    registry.Register<RemoveADS>("RemoveADS");
+    RegisterPopup<RemoveADS>(registry, "RemoveADS");
+    registry.Register<ShopManager>("ShopManager");
+    registry.Register<BallShopObject>("BallShopObject");
+    registry.Register<RoadShopObject>("RoadShopObject");
+    registry.Register<ShopObject>("ShopObject");
+    registry.Register<View3DBall>("View3DBall");
 
     // The run.
     registry.Register<GameController>("GameController");

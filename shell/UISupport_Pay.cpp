@@ -220,14 +220,16 @@ void UISupport::Pay(const ShopItem &itemInfor) {
         PayShowReceiveCurrency(itemInfor);
         break;
     case Currency::LIVE24H:
+        // A period bought while one runs adds its day: the running one was paid for too.
         if (profile)
-            profile->SetInfinite24hLive();
+            profile->ExtendInfinite24hLive();
         ReloadPremiumShop(Currency::LIVE);
         ReloadTreasureTab();
         break;
     case Currency::ROAD:
     case Currency::BALL:
-        GrantItem(itemInfor.EarnType, earn, false);
+        // An item owned already is no purchase: it is neither unlocked again nor counted.
+        GrantItem(itemInfor.EarnType, earn, true);
         ReloadFreeShop();
         break;
     case Currency::NOADS:

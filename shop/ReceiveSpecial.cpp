@@ -119,7 +119,7 @@ void ReceiveSpecial::BtnSelect_Click() {
         if (profile)
             profile->SetCurrRoad(EarnId);
         if (shop && ShopManager::IsTabInFront(shop->roadShopTrans)) {
-            SetActive(shop->btnRoadSelect, false);
+            SetActive(shop->btnRoadSelect ? &shop->btnRoadSelect->node() : nullptr, false);
             SetActive(shop->objRoadSelected, true);
         }
         break;
@@ -129,7 +129,7 @@ void ReceiveSpecial::BtnSelect_Click() {
         if (!HomeController::Instance)
             break;
         if (shop && ShopManager::IsTabInFront(shop->ballShopTrans)) {
-            SetActive(shop->btnBallSelect, false);
+            SetActive(shop->btnBallSelect ? &shop->btnBallSelect->node() : nullptr, false);
             SetActive(shop->objBallSelected, true);
             RestoreBallPreview(false);
         }

@@ -1,21 +1,24 @@
 #pragma once
-// The remove-adverts offer, the popup "RemoveADS".
-// Until it is built, it keeps the class-wide instance and records the calls made to it.
+// The remove-adverts offer, the popup "RemoveADS": opened by name while the home screen is up.
+// Its buy button does nothing: no store sells the offer.
+//
+// Template ("Prefabs/Popup/RemoveADS"): "Window" with "0.BtnClose" and "4.BtnBuyNow".
 
-#include "platform/engine/Component.h"
+#include "shell/PopupUI.h"
 
-class RemoveADS : public hr::Component {
+namespace hr {
+class Button;
+}
+
+class RemoveADS : public PopupUI {
 public:
     static inline RemoveADS *instance = nullptr;
-    int initCalls = 0;
+    hr::Button *btnBuyNow = nullptr;
 
-    RemoveADS() {
-        if (!instance)
-            instance = this;
-    }
     ~RemoveADS() override {
         if (instance == this)
             instance = nullptr;
     }
-    void Init() { ++initCalls; }
+    void Init();
+    void BtnBuyNow_Click();
 };

@@ -1,7 +1,8 @@
 #pragma once
-// The item shop's 3-D preview of the chosen ball.
-// Until it is built, it keeps the class-wide instance, the camera and ring other screens set, and
-// records the calls made to it.
+// The item shop's hook for a 3-D preview of the chosen ball. It finds its parts, the preview's
+// parent "Ball" and the preview camera "Camera", and its show, hide and load operations do
+// nothing: the shop offers no preview. The ball receipt sets the camera's depth and shows the
+// ring (circleAnimation) all the same.
 
 #include "platform/engine/Component.h"
 
@@ -12,9 +13,9 @@ class Camera;
 class View3DBall : public hr::Component {
 public:
     static inline View3DBall *Instance = nullptr;
+    hr::Node *ball = nullptr;            // the preview's parent
     hr::Camera *camera = nullptr;        // draws the preview; its depth puts it over or under the shop
     hr::Node *circleAnimation = nullptr; // the ring under the ball
-    int hide3DBallCalls = 0;
 
     View3DBall() {
         if (!Instance)
@@ -24,5 +25,10 @@ public:
         if (Instance == this)
             Instance = nullptr;
     }
-    void Hide3DBall() { ++hide3DBallCalls; }
+    void Awake() override;
+
+    void Show3DBall() {}
+    void Show3DBall(float /*delay*/) {}
+    void Hide3DBall() {}
+    void LoadBall(int /*Id*/) {}
 };

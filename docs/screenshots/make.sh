@@ -12,6 +12,9 @@
 #   demo.png    the renderer's demo scene (road, balls, gate, sky, fog, interface)
 #   settings.png  the home screen's settings panel (its tab tapped with the mouse)
 #   language.png  the language popup over it, just after a tap on Simplified Chinese
+#   shop_treasure.png, shop_ball.png, shop_road.png   the item shop's three tabs (the shop tab
+#               tapped, then the tab's button)
+#   shop_currency.png   the currency shop on gold, opened by the header's gold "+"
 #   tutorial.png, results.png
 #               the first-launch script of docs/scripts (real taps only): the tutorial card
 #               of the first run, the results of the won run
@@ -83,6 +86,10 @@ popup
 shot demo --demo --frames 150
 taps settings "474 190" "450 910"
 taps language "474 190" "450 910" "387 410" "155 711"
+taps shop_treasure "474 190" "270 910"
+taps shop_ball "474 190" "270 910" "110 240"
+taps shop_road "474 190" "270 910" "270 240"
+taps shop_currency "474 190" "503 40"
 
 # The first-launch script writes its pictures into the folder it runs in.
 mkdir -p "$data/script"

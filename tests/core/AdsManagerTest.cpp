@@ -22,6 +22,7 @@
 #include "songs/audio/SuperpoweredSDK.h"
 #include "tests/core/AppServicesFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -44,9 +45,24 @@ ShopItem Row(int id, const char *name) {
 // looks only at which exist).
 class AdsManagerTest : public AppServicesFixture {
 protected:
+    static constexpr int kAdvertBall = 7;
+    static constexpr int kAdvertRoad = 4;
+    static int Owned(const std::vector<int> &ids, int id) {
+        return static_cast<int>(std::count(ids.begin(), ids.end(), id));
+    }
+
     AdsManagerTest() {
         screens = runner.engine().CreateNode("Screens");
         shop = screens->AddComponent<ShopManager>();
+        // The tiles the unlock adverts pay for.
+        shop->selectedBallId = kAdvertBall;
+        shop->selectedBallItem = ShopItem{.Id = 7, .Name = "Cherry Ball", .EarnType = Currency::BALL,
+                                          .Earn = kAdvertBall, .PriceType = Currency::ADS, .Price = 1,
+                                          .ShopType = ::ShopType::BALL};
+        shop->selectedRoadId = kAdvertRoad;
+        shop->selectedRoadItem = ShopItem{.Id = 27, .Name = "Ice Road", .EarnType = Currency::ROAD,
+                                          .Earn = kAdvertRoad, .PriceType = Currency::ADS, .Price = 1,
+                                          .ShopType = ::ShopType::ROAD};
         challenge = screens->AddComponent<ChallengeUI>();
         gift = screens->AddComponent<DailyReward>();
         results = screens->AddComponent<EndGame>();
@@ -66,8 +82,8 @@ protected:
     std::map<std::string, int> Counts() const {
         return {
             {"UISupport::OnPayFinish", static_cast<int>(ui.paidItems.size())},
-            {"ShopManager::OnBallUnlockAdsDone", shop->ballUnlockAdsDoneCalls},
-            {"ShopManager::OnRoadUnlockAdsDone", shop->roadUnlockAdsDoneCalls},
+            {"ShopManager::OnBallUnlockAdsDone", Owned(profile->UnlockedBall, kAdvertBall)},
+            {"ShopManager::OnRoadUnlockAdsDone", Owned(profile->UnlockedRoad, kAdvertRoad)},
             {"ChallengeUI::OnUnlockLevelDone", challenge->unlockLevelDoneCalls},
             {"ChallengeUI::OnDoubleRewardsAdsDone", challenge->doubleRewardsAdsDoneCalls},
             {"ContinuePlay::OnAdsDone", OfferClosed() ? 1 : 0},

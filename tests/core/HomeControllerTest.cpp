@@ -50,7 +50,7 @@ TEST_F(HomeControllerTest, APlayThatCostsALifeTakesOne) {
         profile.IsVIP = c.vip;
         profile.Live = c.lives;
         game.ui.loadedLevels.clear();
-        game.premiumShop.openings.clear();
+        log.Clear();
         int starts = AchievementData::GetInt(AchievementType::SONG_START);
         home.PlaySong("b.mp3", c.wasteLive);
         EXPECT_EQ(profile.Live, c.livesAfter);
@@ -58,9 +58,7 @@ TEST_F(HomeControllerTest, APlayThatCostsALifeTakesOne) {
         EXPECT_EQ(game.ui.loadedLevels.size(), c.played ? 1u : 0u);
         EXPECT_EQ(AchievementData::GetInt(AchievementType::SONG_START), starts + (c.played ? 1 : 0));
         if (!c.played) {
-            ASSERT_EQ(game.premiumShop.openings.size(), 1u);
-            EXPECT_EQ(game.premiumShop.openings[0].currency, Currency::LIVE);
-            EXPECT_EQ(game.premiumShop.openings[0].shopType, ShopType::NONE);
+            EXPECT_TRUE(log.Contains("PremiumShop::Init: NONE LIVE")) << "the currency shop on lives";
         }
     }
 }
@@ -102,7 +100,7 @@ TEST_F(HomeControllerTest, LetsGoBuysALockedGoldLastSongBeforeItPlaysIt) {
         profile.Gold = c.gold;
         profile.Live = c.lives;
         game.ui.loadedLevels.clear();
-        game.premiumShop.openings.clear();
+        log.Clear();
         home.BtnLetgo_Click();
         EXPECT_EQ(profile.Gold, c.goldAfter);
         const bool unlocked = std::find(profile.UnlockedLevel.begin(), profile.UnlockedLevel.end(), "b.mp3") !=
@@ -112,9 +110,9 @@ TEST_F(HomeControllerTest, LetsGoBuysALockedGoldLastSongBeforeItPlaysIt) {
         if (c.played) {
             EXPECT_EQ(profile.Live, c.lives - 1) << "bought and played: a life spent";
         }
-        ASSERT_EQ(game.premiumShop.openings.size(), c.shopOn ? 1u : 0u);
+        EXPECT_EQ(log.Contains("PremiumShop::Init"), c.shopOn.has_value());
         if (c.shopOn) {
-            EXPECT_EQ(game.premiumShop.openings[0].currency, *c.shopOn);
+            EXPECT_TRUE(log.Contains("PremiumShop::Init: NONE " + std::string(CurrencyName(*c.shopOn))));
         }
     }
 }

@@ -17,7 +17,6 @@
 #include "shop/InAppPurchaser.h"
 #include "shop/MisteryBoxReward.h"
 #include "shop/PremiumShop.h"
-#include "shop/RemoveADS.h"
 #include "shop/ShopManager.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +57,6 @@ TEST(StandIns, EveryScreenKeepsItsFirstInstanceAndClearsIt) {
     ExpectFirstInstanceKeptAndCleared(ShopManager::Instance);
     ExpectFirstInstanceKeptAndCleared(DailyReward::Instance);
     ExpectFirstInstanceKeptAndCleared(MisteryBoxReward::Instance);
-    ExpectFirstInstanceKeptAndCleared(RemoveADS::instance);
 }
 
 TEST(StandIns, InitialisersRecordTheirArguments) {

@@ -334,7 +334,7 @@ TEST_F(HomeScreenTest, LetsGoReplaysAnUnlockedLastSongWithoutALife) {
     EXPECT_EQ(GSetting::SelectedPath, GSetting::FirstSong);
     EXPECT_EQ(profile->Live, 0);
     EXPECT_EQ(AchievementData::GetInt(AchievementType::SONG_START), starts + 1);
-    EXPECT_TRUE(PremiumShop::Instance->openings.empty());
+    EXPECT_FALSE(PremiumShop::IsWindowActive());
     ASSERT_TRUE(world->StepUntil([] { return GameController::Instance != nullptr; }, 3.0)) << world->Errors();
 }
 

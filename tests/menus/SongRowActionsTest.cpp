@@ -110,9 +110,31 @@ protected:
         return found;
     }
 
-    std::vector<PremiumShop::Opening> ShopOpenings() const {
-        return PremiumShop::Instance ? PremiumShop::Instance->openings : std::vector<PremiumShop::Opening>();
+    // The openings of the currency shop since the last ForgetShopOpenings, read from its log line
+    // "PremiumShop::Init: <shop type> <currency>".
+    struct Opening {
+        ShopType shopType = ShopType::NONE;
+        Currency currency = Currency::NONE;
+    };
+    std::vector<Opening> ShopOpenings() const {
+        std::vector<Opening> found;
+        const auto &lines = world->log().Lines();
+        constexpr std::string_view kLine = "PremiumShop::Init: ";
+        for (size_t i = shopLogMark; i < lines.size(); ++i) {
+            const std::string &text = lines[i].text;
+            if (text.rfind(kLine, 0) != 0)
+                continue;
+            const std::string rest = text.substr(kLine.size());
+            const size_t space = rest.find(' ');
+            Opening opening;
+            opening.shopType = ShopTypeFromName(rest.substr(0, space)).value_or(ShopType::NONE);
+            opening.currency = CurrencyFromName(rest.substr(space + 1)).value_or(Currency::NONE);
+            found.push_back(opening);
+        }
+        return found;
     }
+    void ForgetShopOpenings() { shopLogMark = world->log().Lines().size(); }
+    size_t shopLogMark = 0;
 
     std::unique_ptr<TempFolder> data;
     std::unique_ptr<ShellWorld> world;
@@ -184,7 +206,7 @@ TEST_F(SongRowActionsTest, ABalanceTooSmallOpensTheShopOnThatCurrencyAndTakesNot
         SCOPED_TRACE(CurrencyName(c.type));
         Price(kGoldRow, c.type, c.type == Currency::GOLD ? 200 : c.type == Currency::DIAMOND ? 5 : 3);
         SetBalances(c.gold, c.diamonds, c.lives);
-        PremiumShop::Instance->openings.clear();
+        ForgetShopOpenings();
         Tap("song-2/BtnUnlock");
         ASSERT_EQ(ShopOpenings().size(), 1u);
         EXPECT_EQ(ShopOpenings()[0].shopType, ShopType::NONE);

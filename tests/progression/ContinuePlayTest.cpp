@@ -128,16 +128,16 @@ TEST_F(ContinuePlayTest, DiamondsPayForOneReviveOnce) {
 
 TEST_F(ContinuePlayTest, TooFewDiamondsWaitBehindTheCurrencyShopAndCountAgainFromFull) {
     SetRemote(RemoteKey::ShowContinueWithoutDiamond, 0);
-    Node *shopNode = runner.engine().CreateNode("Shop");
-    PremiumShop *shop = shopNode->AddComponent<PremiumShop>();
+    PremiumShop *shop = PremiumShop::Instance;
+    ASSERT_NE(shop, nullptr) << "the game scene's currency shop";
+    Node *shopNode = &shop->node();
     profile->SetIntValue("PlayerDiamond", 1);
     ContinuePlay &offer = Open();
     runner.StepSeconds(1.5);
     offer.BtnDiamon_Click();
     EXPECT_EQ(profile->Diamond, 1);
-    ASSERT_EQ(shop->openings.size(), 1u);
-    EXPECT_EQ(shop->openings[0].shopType, ShopType::NONE);
-    EXPECT_EQ(shop->openings[0].currency, Currency::DIAMOND);
+    EXPECT_EQ(shop->currCurrency, Currency::DIAMOND);
+    EXPECT_TRUE(PremiumShop::IsWindowActive()) << "the currency shop opens on diamonds";
     EXPECT_FALSE(offer.window->ActiveSelf());
     EXPECT_EQ(offer.countTime, 3) << "reset to full";
     runner.StepSeconds(5);

@@ -9,6 +9,7 @@
 #include "platform/engine/Node.h"
 #include "platform/services/Files.h"
 #include "platform/services/LocalAdverts.h"
+#include "platform/services/LocalPurchases.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -243,8 +244,8 @@ TEST_F(EndGameOffers, UnlockingWithTheWholeBalanceUnlocksAndPlaysAtOnce) {
 }
 
 TEST_F(EndGameOffers, WithoutLivesAPaidUnlockKeepsThePlayButtonAndUnlimitedLivesPlay) {
-    Node *shopNode = runner.engine().CreateNode("Shop");
-    PremiumShop *shop = shopNode->AddComponent<PremiumShop>();
+    PremiumShop *shop = PremiumShop::Instance;
+    ASSERT_NE(shop, nullptr) << "the game scene's currency shop";
     GSetting::ListSong.push_back(Priced("gold.mp3", "Gold Song", Currency::GOLD, 100));
     profile->SetIntValue("PlayerGold", 150);
     profile->SetIntValue("PlayerLive", 0);
@@ -253,23 +254,24 @@ TEST_F(EndGameOffers, WithoutLivesAPaidUnlockKeepsThePlayButtonAndUnlimitedLives
     Tap("NewSong/BtnUnlock");
     EXPECT_EQ(profile->Gold, 50);
     EXPECT_TRUE(Unlocked("gold.mp3"));
-    ASSERT_EQ(shop->openings.size(), 1u);
-    EXPECT_EQ(shop->openings[0].currency, Currency::LIVE);
+    EXPECT_TRUE(PremiumShop::IsWindowActive()) << "the currency shop opens on lives";
+    EXPECT_EQ(shop->currCurrency, Currency::LIVE);
     EXPECT_FALSE(LoadedGame());
     EXPECT_TRUE(Visible("NewSong/BtnPlay"));
     EXPECT_FALSE(Visible("NewSong/BtnUnlock"));
     runner.StepSeconds(1);
     EXPECT_EQ(screen().tranButtons->LocalPosition(), screen().endButtonPos) << "the screen goes on as it was";
+    Status closed = driver.Click("PremiumShop/Window/0.BtnClose");
+    ASSERT_TRUE(closed) << closed.ErrorMessage();
+    runner.StepSeconds(0.3);
 
     // A VIP with no stored lives plays: unlimited lives spend none.
     profile->IsVIP = true;
     Tap("NewSong/BtnPlay");
     EXPECT_TRUE(LoadedGame());
     EXPECT_EQ(profile->Live, 0);
-    EXPECT_EQ(shop->openings.size(), 1u);
+    EXPECT_FALSE(PremiumShop::IsWindowActive()) << "no second opening";
     profile->IsVIP = false;
-    shopNode->Destroy();
-    runner.Step();
 }
 
 TEST_F(EndGameOffers, TheAdvertUnlockPaysOncePerRequest) {
@@ -420,7 +422,7 @@ TEST_F(EndGameOffers, TheEventSongsTryOffersItsPurchaseAndTheCompletionPlaysIt) 
     SetRemote(RemoteKey::SongEvent, std::string(R"([{"path":"other.mp3","iap":"x"},)"
                                                 R"({"path":"test_song.mp3","name":"Test Song","iap":"event.song"}])"));
     Node *storeNode = runner.engine().CreateNode("Store");
-    InAppPurchaser *store = storeNode->AddComponent<InAppPurchaser>();
+    storeNode->AddComponent<InAppPurchaser>();
     GSetting::isEventNote = true;
     GSetting::EventSongUnlocking = GSetting::ListSong[0];
     GSetting::IsTryPlay = true;
@@ -430,8 +432,7 @@ TEST_F(EndGameOffers, TheEventSongsTryOffersItsPurchaseAndTheCompletionPlaysIt) 
     EXPECT_EQ(TextOf("TryPlayDescription"), LocalizationManager::GetString("TryPlay_5"));
     ASSERT_TRUE(Visible("BtnBuySong"));
     Tap("BtnBuySong");
-    ASSERT_EQ(store->boughtPackages.size(), 1u);
-    EXPECT_EQ(store->boughtPackages[0], "event.song");
+    EXPECT_EQ(services->purchases().Requests(), std::vector<std::string>{"event.song"}) << "the store is asked";
     EXPECT_FALSE(LoadedGame()) << "no store completes the purchase: nothing visible follows";
 
     // What the purchase's completion grants.

@@ -278,14 +278,15 @@ TEST_F(EndGameTest, ReplayBeforeTheLastStarCreditsAtOnceSpendsALifeAndStartsAgai
     EXPECT_EQ(Gold(), gold + 56) << "the stopped sequence credits nothing more";
 
     // No lives: the currency shop opens on lives and nothing else happens.
-    Node *shopNode = runner.engine().CreateNode("Shop");
-    PremiumShop *shop = shopNode->AddComponent<PremiumShop>();
+    PremiumShop *shop = PremiumShop::Instance;
+    ASSERT_NE(shop, nullptr) << "the game scene's currency shop";
+    Node *shopNode = &shop->node();
     profile->SetIntValue("PlayerLive", 0);
     EndRun(1, 10, 0);
     Open();
     screen().BtnReplay_Click();
-    ASSERT_EQ(shop->openings.size(), 1u);
-    EXPECT_EQ(shop->openings[0].currency, Currency::LIVE);
+    EXPECT_TRUE(PremiumShop::IsWindowActive()) << "the currency shop opens";
+    EXPECT_EQ(shop->currCurrency, Currency::LIVE);
     EXPECT_TRUE(game().isShowEndGame);
     shopNode->Destroy();
     runner.Step();

@@ -53,13 +53,21 @@ protected:
         profile->SetIntValue("PlayerLive", live);
     }
 
-    // The item shop with its treasure tab in front of the home screen's shop panel.
+    // The home scene's item shop with its treasure tab in front of the shop panel.
     ShopManager *ShowTreasureTab() {
-        ShopManager *shop = world->engine().CreateNode("ShopManager", HomeRoot())->AddComponent<ShopManager>();
-        shop->treasureShopTrans = world->engine().CreateNode("Treasure", &shop->node());
+        ShopManager *shop = ShopManager::Instance;
+        EXPECT_NE(shop, nullptr);
         shop->currentCenter = shop->treasureShopTrans;
         home->currentCenter = home->shopTrans;
         return shop;
+    }
+
+    // Log lines that hold `fragment` since the log was last cleared.
+    int CountLog(std::string_view fragment) const {
+        int count = 0;
+        for (const LogLine &line : world->log().Lines())
+            count += line.text.find(fragment) != std::string::npos ? 1 : 0;
+        return count;
     }
 
     std::vector<const RecordingAnalyticsSink::Event *> Events(std::string_view name) {
@@ -154,8 +162,8 @@ TEST_F(UISupportPayTest, EachKindGrantsItsEffectOnTheProfile) {
              EXPECT_TRUE(owns(profile->UnlockedBall, 4));
              EXPECT_EQ(AchievementData::GetInt(AchievementType::BUY_BALL), 1);
          }},
-        {"a ball owned already is counted again", Row(Currency::BALL, 4),
-         [] { EXPECT_EQ(AchievementData::GetInt(AchievementType::BUY_BALL), 2); }},
+        {"a ball owned already is not counted again", Row(Currency::BALL, 4),
+         [] { EXPECT_EQ(AchievementData::GetInt(AchievementType::BUY_BALL), 1); }},
         {"a road, counted", Row(Currency::ROAD, 3),
          [&] {
              EXPECT_TRUE(owns(profile->UnlockedRoad, 3));
@@ -200,36 +208,42 @@ TEST_F(UISupportPayTest, EachKindGrantsItsEffectOnTheProfile) {
     }
 }
 
-TEST_F(UISupportPayTest, TwentyFourHourLivesRunFromThePurchaseAndReplaceARunningPeriod) {
-    profile->SetInfinite24hLive();
+TEST_F(UISupportPayTest, TwentyFourHourLivesRunFromThePurchaseAndAddADayToARunningPeriod) {
+    UISupport::Pay(Row(Currency::LIVE24H, 0, Currency::USD, 1.99f));
+    EXPECT_NEAR(profile->Infinite24hLive, PlayerData::Now() + 24 * 3600, 1.0) << "a day from the purchase";
     world->run().StepSeconds(30);
     const double before = profile->Infinite24hLive;
     PremiumShop *shop = OpenWindow<PremiumShop>("PremiumShop");
+    world->log().Clear();
     UISupport::Pay(Row(Currency::LIVE24H, 0, Currency::USD, 1.99f));
-    EXPECT_GT(profile->Infinite24hLive, before);
-    EXPECT_NEAR(profile->Infinite24hLive, PlayerData::Now() + 24 * 3600, 1.0);
-    EXPECT_EQ(shop->shopReloads, std::vector<Currency>{Currency::LIVE}) << "its life page is reloaded";
+    EXPECT_NEAR(profile->Infinite24hLive, before + 24 * 3600, 1.0) << "no paid time is lost";
+    EXPECT_EQ(CountLog("Shop Count:"), 1) << "its life page is reloaded";
+    EXPECT_EQ(shop->title->text, "LIVES");
 }
 
 TEST_F(UISupportPayTest, AFreeGoldItemStaysClaimedUntilItsResetAndRefreshesTheOpenShops) {
-    ShopManager *tab = ShowTreasureTab();
+    ShowTreasureTab();
     PremiumShop *shop = OpenWindow<PremiumShop>("PremiumShop");
     shop->isFreeShop = true;
+    world->log().Clear();
     UISupport::Pay(Row(Currency::GOLD, 100, Currency::ADS, 1));
     EXPECT_GT(profile->TimeResetFreeGold, PlayerData::Now());
     EXPECT_LE(profile->TimeResetFreeGold, PlayerData::Today() + 2 * 24 * 3600);
     EXPECT_EQ(profile->TimeResetFreeDiamon, 0);
-    EXPECT_EQ(tab->loadTreasureShopCalls, 1);
-    EXPECT_EQ(shop->freeShopReloads, 1);
+    EXPECT_EQ(CountLog("listHeight:"), 1) << "the treasure tab is rebuilt";
+    EXPECT_EQ(CountLog("Shop Count:"), 1) << "and the free page";
+    EXPECT_TRUE(shop->isFreeShop);
 
     // A free life item has no reset time and reloads nothing.
+    world->log().Clear();
     UISupport::Pay(Row(Currency::LIVE, 5, Currency::ADS, 1));
-    EXPECT_EQ(tab->loadTreasureShopCalls, 1);
-    EXPECT_EQ(shop->freeShopReloads, 1);
+    EXPECT_EQ(CountLog("listHeight:"), 0);
+    EXPECT_EQ(CountLog("Shop Count:"), 0);
 
     // A ball from the free page reloads that page.
     UISupport::Pay(Row(Currency::BALL, 5, Currency::ADS, 1));
-    EXPECT_EQ(shop->freeShopReloads, 2);
+    EXPECT_EQ(CountLog("Shop Count:"), 1);
+    world->run().StepSeconds(1.5);
 }
 
 TEST_F(UISupportPayTest, IncomeIsRecordedOnceForEachShopScreenInFront) {

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/services/Preferences.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "shop/ShopManager.h"
@@ -25,14 +26,15 @@ protected:
 } // namespace
 
 TEST_F(ReceiveSpecialTest, ANewBallOpensItsReceiptAndSelectMakesItCurrentAndMarksItInTheShop) {
-    ShopManager *shop = world->engine().CreateNode("ShopManager", HomeRoot())->AddComponent<ShopManager>();
-    shop->ballShopTrans = world->engine().CreateNode("Balls", &shop->node());
+    ShopManager *shop = ShopManager::Instance;
+    ASSERT_NE(shop, nullptr) << "the home scene's item shop";
     shop->currentCenter = shop->ballShopTrans;
-    shop->btnBallSelect = world->engine().CreateNode("BtnSelect", &shop->node());
-    shop->objBallSelected = world->engine().CreateNode("Selected", &shop->node());
+    shop->btnBallSelect->node().SetActive(true);
     shop->objBallSelected->SetActive(false);
-    View3DBall *preview = world->engine().CreateNode("View3DBall", HomeRoot())->AddComponent<View3DBall>();
-    preview->camera = preview->node().AddComponent<Camera>();
+    View3DBall *preview = View3DBall::Instance;
+    ASSERT_NE(preview, nullptr) << "the item shop's preview hook";
+    if (!preview->camera)
+        preview->camera = preview->node().AddComponent<Camera>();
     preview->camera->depth = 5;
     HomeController::Instance->currentCenter = HomeController::Instance->shopTrans;
 
@@ -49,7 +51,7 @@ TEST_F(ReceiveSpecialTest, ANewBallOpensItsReceiptAndSelectMakesItCurrentAndMark
     Click("ReceiveSpecial/Window/BtnSelect");
     EXPECT_EQ(profile->CurrBall, 3);
     EXPECT_EQ(world->services().preferences().GetInt("CurrBall", 0), 3) << "stored at once";
-    EXPECT_FALSE(shop->btnBallSelect->ActiveSelf());
+    EXPECT_FALSE(shop->btnBallSelect->node().ActiveSelf());
     EXPECT_TRUE(shop->objBallSelected->ActiveSelf());
     EXPECT_EQ(preview->camera->depth, 0);
     EXPECT_TRUE(ui->header->ActiveSelf());

@@ -10,6 +10,7 @@
 #include "menus/HomeController.h"
 #include "platform/engine/Node.h"
 #include "platform/render/Sprite.h"
+#include "platform/services/LocalPurchases.h"
 #include "platform/services/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -218,7 +219,8 @@ TEST_F(SaleShopTest, BuyAsksTheStoreForTheSalePriceAndAnEndedOfferHidesAndSellsN
     EXPECT_EQ(left.substr(0, 5), "00 : ");
     Tap(std::string(kWindow) + "/btnBuyNow");
     ASSERT_NE(InAppPurchaser::instance, nullptr);
-    EXPECT_EQ(InAppPurchaser::instance->boughtSales, std::vector<std::string>{"new_Short"});
+    EXPECT_EQ(world->services().purchases().Requests(), std::vector<std::string>{"new_Short"})
+        << "the store is asked for the pack";
 
     // The offer ends while the window shows: it hides itself within a second.
     world->run().clock().SetUtc(kStart + 600);
@@ -228,7 +230,7 @@ TEST_F(SaleShopTest, BuyAsksTheStoreForTheSalePriceAndAnEndedOfferHidesAndSellsN
     SaleShop::Instance->Init();
     world->run().StepSeconds(0.3);
     Tap(std::string(kWindow) + "/btnBuyNow");
-    EXPECT_EQ(InAppPurchaser::instance->boughtSales.size(), 1u);
+    EXPECT_EQ(world->services().purchases().Requests().size(), 1u);
     world->run().StepSeconds(1.2);
     EXPECT_FALSE(home->btnSale->node().ActiveSelf()) << "the home screen's countdown hides the button";
 }

@@ -729,8 +729,11 @@ TEST_F(CatalogueRefreshTest, TheShopRefreshGivesTheFreeBalls) {
         services->preferences().SetString("UnlockedBall", c.stored);
         profile->UnlockedBall = c.ownedBefore;
         profile->SetCurrBall(1);
+        InAppPurchaser::listProduct = {"stale"};
         downloader->StartRoutine(downloader->GetListShopOnline());
         ASSERT_TRUE(Refreshed("Load List Shop Online Done!"));
+        EXPECT_EQ(std::count(InAppPurchaser::listProduct.begin(), InAppPurchaser::listProduct.end(), "stale"), 0)
+            << "the product list is rebuilt";
         EXPECT_EQ(services->preferences().GetString("UnlockedBall"), c.after);
         EXPECT_EQ(profile->UnlockedBall, c.owned);
         EXPECT_EQ(profile->CurrBall, c.selected);
@@ -739,7 +742,6 @@ TEST_F(CatalogueRefreshTest, TheShopRefreshGivesTheFreeBalls) {
         EXPECT_FALSE(files().Exists(DataFile("shopconfig_online.csv")));
         EXPECT_EQ(ShopData::File().LoadData().size(), 4u) << "the cached catalogue is the store's";
     }
-    EXPECT_EQ(purchases.initCalls, 3);
 }
 
 TEST_F(CatalogueRefreshTest, TheAchievementRefreshReplacesTheCatalogueAndAFailedOneKeepsIt) {
