@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "shop/InAppPurchaser.h"
 #include "tests/shell/ShellWorld.h"
+#include "tests/shop/ShopFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include <fmt/format.h>
@@ -233,6 +234,32 @@ TEST_F(SaleShopTest, BuyAsksTheStoreForTheSalePriceAndAnEndedOfferHidesAndSellsN
     EXPECT_EQ(world->services().purchases().Requests().size(), 1u);
     world->run().StepSeconds(1.2);
     EXPECT_FALSE(home->btnSale->node().ActiveSelf()) << "the home screen's countdown hides the button";
+}
+
+TEST_F(SaleShopTest, ABoughtPackIsGrantedOnceAndTheOfferStaysUntilItEnds) {
+    globalSales = "[" + Global("2027-01-15T07:00:00.000Z", "2027-01-15T09:00:00.000Z", Pack("Gold", "GOLD", 500, "DIAMOND", 20)) + "]";
+    Launch();
+    ASSERT_EQ(Chosen(), "Gold");
+    const int gold = profile->Gold;
+    const int diamonds = profile->Diamond;
+    for (int purchase = 1; purchase <= 2; ++purchase) {
+        SCOPED_TRACE(purchase);
+        if (!SaleShop::Instance->IsShown())
+            Tap("ObjGroupBtn/BtnSale");
+        world->run().StepSeconds(0.5);
+        ScriptStoreSuccess(world->services());
+        Tap(std::string(kWindow) + "/btnBuyNow");
+        world->run().StepSeconds(2);
+        EXPECT_EQ(profile->Gold, gold + 500 * purchase) << "the pack bought, chosen by its product id";
+        EXPECT_EQ(profile->Diamond, diamonds + 20 * purchase) << "and its bonus";
+        EXPECT_FALSE(SaleShop::Instance->IsShown()) << "the grant closes the window, and does not open it again";
+        EXPECT_EQ(Chosen(), "Gold") << "no record of a bought pack: the offer stays on show";
+        EXPECT_TRUE(home->btnSale->node().ActiveSelf());
+    }
+    // The end of the offer.
+    world->run().clock().SetUtc(kStart + 3600);
+    world->run().StepSeconds(1.2);
+    EXPECT_FALSE(home->btnSale->node().ActiveSelf());
 }
 
 } // namespace hr::test
