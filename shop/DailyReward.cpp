@@ -19,9 +19,7 @@
 #include "songs/audio/SoundManager.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdint>
 #include <exception>
 #include <fmt/format.h>
 
@@ -47,11 +45,6 @@ void SetSprite(hr::Node *node, const std::string &name) {
     UISupport *ui = UISupport::Instance;
     if (image && ui && ui->uiAtlas)
         image->sprite = ui->uiAtlas->GetSprite(name);
-}
-
-int SaturatingSum(int balance, int amount) {
-    const int64_t sum = static_cast<int64_t>(balance) + amount;
-    return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 void Show(hr::Node *node, bool shown) {
@@ -296,7 +289,7 @@ void DailyReward::Claim() {
                     amount *= 2;
                 }
                 const int balance = diamonds ? profile->Diamond : profile->Gold;
-                profile->SetIntValue(diamonds ? "PlayerDiamond" : "PlayerGold", SaturatingSum(balance, amount));
+                profile->SetIntValue(diamonds ? "PlayerDiamond" : "PlayerGold", hr::AddSaturating(balance, amount));
                 AnalyticHelper::Currency_Income(currency, "daily_reward", amount);
                 if (doubled) {
                     UISupport::ShowReceiveCurrency(currency, amount, n + 1, Currency::NONE, 0, 0);
